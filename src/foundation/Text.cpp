@@ -478,8 +478,14 @@ void Text::append(char c)
     terminate();
 }
 
-void Text::appendBytes(const char* s, int n)
+void Text::appendRange(const char* s, int n)
 {
+    if (n <= 0)
+        return;
+    if (body_ == nullptr) {
+        body_ = newBodyWith(s, n);
+        return;
+    }
     size_t offset = 0;
     bool inside = pointsInto(body_, s);
     if (inside)
@@ -508,7 +514,7 @@ void Text::append(const char* s, int limit)
         body_ = newBodyWith(s, n);
         return;
     }
-    appendBytes(s, n);
+    appendRange(s, n);
 }
 
 void Text::append(const Text& other)
@@ -519,7 +525,7 @@ void Text::append(const Text& other)
         body_ = newBodyWith(other.body_->data, other.body_->length);
         return;
     }
-    appendBytes(other.body_->data, other.body_->length);
+    appendRange(other.body_->data, other.body_->length);
 }
 
 void Text::prepend(const char* s)

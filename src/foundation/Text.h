@@ -78,6 +78,8 @@ public:
     void appendSpace() { append(' '); }
     void append(const char* s, int limit = 0);
     void append(const Text& other);
+    // Appends n bytes that need not be NUL-terminated (and may contain none).
+    void appendRange(const char* s, int n);
     void prepend(const char* s);
     void prepend(const Text& other);
 
@@ -89,7 +91,6 @@ public:
 private:
     void release();
     void makeUnique();
-    void appendBytes(const char* s, int n);
 
     TextBody* body_ = nullptr;
 };
