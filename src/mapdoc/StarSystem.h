@@ -27,7 +27,7 @@ public:
     StarSystem();
     // Reads the element (a `file` and a `lookup` are followed), then finishes the system. The
     // map keeps it if `valid` is set. `library` may be null (no library entries to look up).
-    StarSystem(XmlElement& element, Text& messages, Library* library);
+    StarSystem(XmlElement& element, Text& messages, const Library* library);
     ~StarSystem() override;
 
     // Document object slots.
@@ -43,8 +43,9 @@ public:
     void writeInfo(const InfoContext& context, Text& title, Text& second, Text& caption,
                    Text& region, Text& body, bool listMode) const override;
     bool hasPlanetTable() const override;
-    void collectSearchEntries(SearchIndex& index) const override;
-    void writeClassRelations(const InfoContext& context, Text& out, bool& wroteSomething) const override;
+    void collectSearchEntries(SearchIndex& index) override;
+    // Systems add no lines of their own to the relations text.
+    void writeClassRelations(Text& out, bool& written) const override;
 
     // The information slot of a system.
     void writeSystemInfo(const InfoContext& context, Text& title, Text& second, Text& caption,
@@ -63,9 +64,9 @@ public:
     static constexpr int MaxFileDepth = 15;
 
 private:
-    bool readElement(XmlElement& element, Text& messages, Library* library);
+    bool readElement(XmlElement& element, Text& messages, const Library* library);
     bool readFile(XmlElement& element, Text& messages, const Text& path);
-    bool readLookup(XmlElement& element, Text& messages, Library* library);
+    bool readLookup(XmlElement& element, Text& messages, const Library* library);
     void finish(Text& messages);
 
     int fileDepth_ = 0; // system files opened along the current chain
