@@ -7,6 +7,8 @@
 
 #include "foundation/Text.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class NameList {
@@ -55,9 +57,16 @@ public:
 
 private:
     void append(const char* begin, const char* end);
-    int findUpper(const char* upper) const;
+    // Index of the first item whose upper-cased form is upper[0..length), or -1.
+    int findUpper(const char* upper, size_t length) const;
+    void indexItem(int i);
+    void rebuildIndex();
 
     std::vector<char> items_;
     std::vector<char> upper_;
-    std::vector<size_t> offsets_;
+    std::vector<std::size_t> offsets_;
+    // Long lists also keep an open-addressing table of item indices (first occurrence of each
+    // upper-cased form), so adding or finding names stays linear even for huge name texts;
+    // short lists are searched directly.
+    std::vector<int32_t> index_;
 };

@@ -66,12 +66,12 @@ public:
     // Removes all entries.
     void clear() { core_.clear(); }
     // Adds an entry without looking for an existing one; returns the new count.
-    int insert(const Text& key, T* value) { return core_.insert(key, value); }
+    int insert(const Text& key, T* value) { return core_.insert(key, untyped(value)); }
     // With an entry of an equal key: returns its value, replacing it by `value` when `replace`
     // is set. Otherwise adds a new entry and returns null.
     T* findOrInsert(const Text& key, T* value, bool replace)
     {
-        return static_cast<T*>(core_.findOrInsert(key, value, replace));
+        return static_cast<T*>(core_.findOrInsert(key, untyped(value), replace));
     }
     // The value of the first entry with an equal key, or null.
     T* find(const char* key) const { return static_cast<T*>(core_.find(key)); }
@@ -102,5 +102,7 @@ public:
     int bucketCount() const { return core_.bucketCount(); }
 
 private:
+    static void* untyped(T* value) { return const_cast<void*>(static_cast<const void*>(value)); }
+
     NameMapCore core_;
 };
