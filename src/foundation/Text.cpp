@@ -296,14 +296,6 @@ void Text::setLength(int n)
     *body_->end = '\0';
 }
 
-char* Text::writableData()
-{
-    if (body_ == nullptr)
-        return nullptr;
-    makeUnique();
-    return body_->data;
-}
-
 bool Text::truncate(int n)
 {
     if (body_ == nullptr)

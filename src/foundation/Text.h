@@ -83,12 +83,9 @@ public:
     void prepend(const char* s);
     void prepend(const Text& other);
 
-    // Direct write access for readers that fill a text in bulk; the caller keeps length and
-    // terminator right through `setLength`.
-    char* writableData();
+private:
     void setLength(int n);
 
-private:
     void release();
     void makeUnique();
 

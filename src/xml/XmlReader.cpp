@@ -1,6 +1,7 @@
 #include "xml/XmlReader.h"
 
 #include "foundation/Encoding.h"
+#include "foundation/NumberFormat.h"
 
 #include <cstring>
 #include <vector>
@@ -13,13 +14,6 @@ bool isNameChar(int c)
     return CharClass::has(c, CharClass::Letter | CharClass::Digit | CharClass::NameMark | CharClass::NameStartMark);
 }
 bool isSpace(int c) { return CharClass::has(c, CharClass::Blank | CharClass::LineEnd); }
-
-void appendDecimal(Text& out, int n)
-{
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%d", n);
-    out.append(buffer);
-}
 
 struct Entity {
     const char* name;
@@ -100,7 +94,7 @@ void XmlReader::unreadAndMakeLessThan()
 void XmlReader::appendLinePrefix()
 {
     messages_.append("Zeile ");
-    appendDecimal(messages_, line_);
+    appendInt(messages_, line_);
     messages_.append(": ");
 }
 
@@ -111,9 +105,7 @@ void XmlReader::appendFound()
     } else if (CharClass::has(current_, CharClass::Printable)) {
         messages_.append(static_cast<char>(current_));
     } else {
-        char buffer[16];
-        std::snprintf(buffer, sizeof buffer, "[hex %x]", static_cast<unsigned>(current_));
-        messages_.append(buffer);
+        appendVisibleChar(messages_, static_cast<char>(current_));
     }
 }
 
@@ -469,7 +461,7 @@ std::unique_ptr<XmlElement> XmlReader::parseElement(bool& ignored)
             messages_.append("unerwartetes Dateiende, Tag <");
             messages_.append(top.name);
             messages_.append("> (Zeile ");
-            appendDecimal(messages_, top.line);
+            appendInt(messages_, top.line);
             messages_.append(") nicht beendet");
             return nullptr;
         }
@@ -495,7 +487,7 @@ std::unique_ptr<XmlElement> XmlReader::parseElement(bool& ignored)
                 messages_.append("Tag <");
                 messages_.append(top.name);
                 messages_.append("> (Zeile ");
-                appendDecimal(messages_, top.line);
+                appendInt(messages_, top.line);
                 messages_.append(") beendet mit </");
                 messages_.append(endName);
                 messages_.append(">\n");
