@@ -8,8 +8,9 @@ namespace {
 void appendDecimal(Text& out, int value)
 {
     char digits[16];
-    auto result = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, static_cast<int>(result.ptr - digits));
+    auto result = std::to_chars(digits, digits + sizeof digits - 1, value);
+    *result.ptr = '\0';
+    out.append(digits);
 }
 
 uint64_t bitFor(int k) { return (k >= 1 && k <= 64) ? uint64_t{1} << (k - 1) : 0; }

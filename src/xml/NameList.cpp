@@ -31,8 +31,9 @@ uint32_t hashBytes(const char* s, size_t n)
 void appendDecimal(Text& out, long value)
 {
     char digits[24];
-    auto result = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, static_cast<int>(result.ptr - digits));
+    auto result = std::to_chars(digits, digits + sizeof digits - 1, value);
+    *result.ptr = '\0';
+    out.append(digits);
 }
 
 } // namespace
@@ -91,6 +92,8 @@ void NameList::rebuildIndex()
 
 int NameList::findUpper(const char* upper, size_t length) const
 {
+    if (length == 0)
+        return -1; // items are never empty
     if (index_.empty()) {
         for (int i = 0; i < count(); ++i) {
             const char* item = upper_.data() + offsets_[static_cast<size_t>(i)];
