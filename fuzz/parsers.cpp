@@ -1,3 +1,4 @@
+// deps: xml foundation
 // libFuzzer target: every value parser of the document schema on one input, plus the name list,
 // the text-content readers and the encoded-position round trip. Links xml and foundation.
 
