@@ -155,6 +155,7 @@ TEST(NameList, FormatNames)
         {"a, b, c, d, e", false, 2, ":\ta, b\n\tc, d\n\te"},
         {"a, b, c", false, 1, ":\ta\n\tb\n\tc\n"},
         {"3, a, b, c", true, 3, " (3):\ta, b, c\n"},
+        {"99999999999, a", true, 5, " (2147483647):\ta"},
         {"", true, 5, ""},
     };
     for (const auto& c : cases) {
