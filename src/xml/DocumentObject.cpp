@@ -1,16 +1,10 @@
 #include "xml/DocumentObject.h"
 
-#include <charconv>
+#include "foundation/NumberFormat.h"
+
 #include <climits>
 
 namespace {
-
-void appendDecimal(Text& out, int value)
-{
-    char digits[16];
-    auto result = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, static_cast<int>(result.ptr - digits));
-}
 
 uint64_t bitFor(int k) { return (k >= 1 && k <= 64) ? uint64_t{1} << (k - 1) : 0; }
 
@@ -29,7 +23,7 @@ void DocumentObject::messagePrefix(const XmlElement& element, Text& messages) co
         messages.append(", ");
     }
     messages.append("Zeile ");
-    appendDecimal(messages, element.line);
+    appendInt(messages, element.line);
     messages.append("): ");
 }
 

@@ -9,6 +9,7 @@ constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxy
 constexpr int SeedCount = 52; // the letters: a token never starts like a number
 constexpr int Groups = 8;
 constexpr int Bytes = 24;
+constexpr int CheckedLength = 1 + 5 * Groups; // the characters the closing check covers
 
 int symbolValue(char c)
 {
@@ -39,6 +40,15 @@ int nibbleCheck(const uint8_t d[24], int i, int seed)
     return (d[i] + 3 * d[(i + 1) % 24] + 5 * d[(i + 5) % 24] + i + seed) & 15;
 }
 
+// The closing check over the symbol values of the first 41 characters.
+int closingCheck(const int values[CheckedLength])
+{
+    int sum = 29 * values[0];
+    for (int p = 0; p < CheckedLength; ++p)
+        sum += (2 * p + 1) * values[p];
+    return sum & 4095;
+}
+
 } // namespace
 
 Text encodePosition(float x, float y, float z, uint32_t seedValue)
@@ -62,6 +72,8 @@ Text encodePosition(float x, float y, float z, uint32_t seedValue)
     }
 
     char token[EncodedPositionLength + 1];
+    int values[CheckedLength];
+    values[0] = seed;
     token[0] = alphabet[seed];
     for (int g = 0; g < Groups; ++g) {
         uint32_t v = static_cast<uint32_t>(scrambled[3 * g]) << 16 | static_cast<uint32_t>(scrambled[3 * g + 1]) << 8
@@ -69,9 +81,14 @@ Text encodePosition(float x, float y, float z, uint32_t seedValue)
         int s[5] = {0, static_cast<int>(v >> 18) & 63, static_cast<int>(v >> 12) & 63,
                     static_cast<int>(v >> 6) & 63, static_cast<int>(v) & 63};
         s[0] = groupCheck(s, g, seed);
-        for (int j = 0; j < 5; ++j)
+        for (int j = 0; j < 5; ++j) {
+            values[1 + 5 * g + j] = s[j];
             token[1 + 5 * g + j] = alphabet[s[j]];
+        }
     }
+    int check = closingCheck(values);
+    token[CheckedLength] = alphabet[check >> 6];
+    token[CheckedLength + 1] = alphabet[check & 63];
     token[EncodedPositionLength] = '\0';
     return Text(token);
 }
@@ -83,6 +100,8 @@ bool decodePosition(const char* token, float (&out)[3])
     int seed = symbolValue(token[0]);
     if (seed < 0 || seed >= SeedCount)
         return false;
+    int values[CheckedLength];
+    values[0] = seed;
     uint8_t scrambled[Bytes];
     for (int g = 0; g < Groups; ++g) {
         int s[5];
@@ -90,6 +109,7 @@ bool decodePosition(const char* token, float (&out)[3])
             s[j] = symbolValue(token[1 + 5 * g + j]); // a NUL fails here, before reading past it
             if (s[j] < 0)
                 return false;
+            values[1 + 5 * g + j] = s[j];
         }
         if (s[0] != groupCheck(s, g, seed))
             return false;
@@ -99,7 +119,11 @@ bool decodePosition(const char* token, float (&out)[3])
         scrambled[3 * g + 1] = static_cast<uint8_t>(v >> 8);
         scrambled[3 * g + 2] = static_cast<uint8_t>(v);
     }
-    if (token[EncodedPositionLength] != '\0')
+    int high = symbolValue(token[CheckedLength]);
+    if (high < 0)
+        return false;
+    int low = symbolValue(token[CheckedLength + 1]);
+    if (low < 0 || token[EncodedPositionLength] != '\0' || (high << 6 | low) != closingCheck(values))
         return false;
 
     uint8_t d[24];

@@ -4,7 +4,8 @@
 // the casual reader of a map. encodePosition makes tokens, decodePosition (used by parsePosition)
 // reads them back; every float bit pattern survives the round trip exactly.
 //
-// Layout: one seed character, then eight groups of five characters of a 64-symbol alphabet.
+// Layout: one seed character, eight groups of five characters of a 64-symbol alphabet, and two
+// closing check characters (1 + 40 + 2 = 43).
 //   Alphabet: A-Z a-z 0-9 '-' '_' (values 0 to 63). The seed character is a letter (value 0 to
 //   51), so a token never begins with a digit or '-' and is never mistaken for numbers.
 //   Group g (0..7), symbols s0..s4: s1..s4 are the 24 bits of the group's three scrambled bytes,
@@ -21,8 +22,10 @@
 //   Data nibbles: n[0..23] are the nibbles of the IEEE-754 bit patterns of x, y and z (document
 //   order), each coordinate from its most significant nibble; d[i] = n[(5 i + 3) mod 24], so
 //   neighbouring symbols do not follow the coordinates.
-// Any single changed character fails a group check; random tokens pass all tests with a chance
-// of about 2^-144.
+//   Closing check: t = (sum over the 41 characters before it of (2 p + 1) v[p] + 29 seed) mod 4096,
+//   with v[p] the symbol value at position p; the last two characters are t div 64 and t mod 64.
+// Any single changed character fails a group check and the closing check; random tokens pass all
+// tests with a chance of about 2^-156.
 
 #include "foundation/Text.h"
 

@@ -1,6 +1,8 @@
 #include "xml/NameList.h"
 
-#include <charconv>
+#include "foundation/NumberFormat.h"
+
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -26,13 +28,6 @@ uint32_t hashBytes(const char* s, size_t n)
         h *= 16777619u;
     }
     return h;
-}
-
-void appendDecimal(Text& out, long value)
-{
-    char digits[24];
-    auto result = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, static_cast<int>(result.ptr - digits));
 }
 
 } // namespace
@@ -91,6 +86,8 @@ void NameList::rebuildIndex()
 
 int NameList::findUpper(const char* upper, size_t length) const
 {
+    if (length == 0)
+        return -1; // items are never empty
     if (index_.empty()) {
         for (int i = 0; i < count(); ++i) {
             const char* item = upper_.data() + offsets_[static_cast<size_t>(i)];
@@ -240,21 +237,23 @@ void NameList::formatNames(Text& out, bool showCount, int perLine) const
     int start = 0;
     const char* head = at(0);
     if (CharClass::has(*head, CharClass::Digit)) {
-        long c = std::strtol(head, nullptr, 10);
+        // A count is a 32-bit number; larger ones saturate, as the conversion does with them.
+        long wide = std::strtol(head, nullptr, 10);
+        auto c = static_cast<int32_t>(wide > INT32_MAX ? INT32_MAX : wide);
         if (c > 0) {
             start = 1;
             if (c >= count() - 1) {
                 if (count() == 1) {
                     if (showCount) {
                         out.append(":\t");
-                        appendDecimal(out, c);
+                        appendInt(out, c);
                         out.appendNewline();
                     }
                     return;
                 }
                 if (showCount) {
                     out.append(" (");
-                    appendDecimal(out, c);
+                    appendInt(out, c);
                     out.append(")");
                 }
             }

@@ -44,7 +44,12 @@ const char* skipSpaces(const char* p)
 // The "C" locale, so that a decimal point is '.' whatever locale the process runs in.
 locale_t cLocale()
 {
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    static const locale_t locale = [] {
+        locale_t made = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        if (made == static_cast<locale_t>(nullptr))
+            reportOutOfMemory(); // the "C" locale always exists; only memory can be missing
+        return made;
+    }();
     return locale;
 }
 
