@@ -20,6 +20,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class Library;
@@ -222,6 +224,7 @@ private:
     int buildClusters(XmlElement& child, Text& messages);
     int buildSplash(XmlElement& child, Text& messages);
     void placeStellar(std::unique_ptr<StellarObject> object);
+    void indexObject(const StellarObject& object, uint32_t index);
 
     bool finish(Text& messages);
     void createCompassMarks();
@@ -229,5 +232,9 @@ private:
     XmlElement* element_ = nullptr; // the root while it is read (for message prefixes)
     std::unique_ptr<Library> library_; // only while the map is read
     bool minDistanceGiven_ = false;
-    bool maxDistanceGiven_ = false;
+    // Name index of the placed objects for findObject: upper-cased name -> indices into
+    // stellarObjects (ascending) of the objects that may match it. Objects whose names the map
+    // cannot enumerate are listed in unindexed_ and tried in document order.
+    std::unordered_map<std::string, std::vector<uint32_t>> nameIndex_;
+    std::vector<uint32_t> unindexed_;
 };
