@@ -104,7 +104,9 @@ TEST(StarSystem, ElementProblems)
          "<system> (X, Zeile 1): ung\xFCltiger Wert f\xFCr Attribut planets\n"},
         {R"(<system name="X" position="0,0,0" mainworld="A" mainworld="B"/>)",
          "<system> (X, Zeile 1): ung\xFCltiger Wert f\xFCr Attribut mainworld\n"
-         "<system> (X, Zeile 1): doppeltes Attribut mainworld\n"},
+         "<system> (X, Zeile 1): doppeltes Attribut mainworld\n"
+         // The first value stays, and finishing looks for it.
+         "System X: angegebene Hauptwelt A nicht gefunden\n"},
         {R"(<system name="X" position="0,0,0" farbe="rot"><mond/></system>)",
          "<system> (X, Zeile 1): unbekanntes Attribut farbe\n"
          "<system> (X, Zeile 1): unerlaubtes Kind-Tag mond\n"},
@@ -215,7 +217,7 @@ TEST(StarSystem, ColourFromSpectralTypes)
 
 TEST(StarSystem, SunMassFromThePlanetOrbits)
 {
-    // Merkur, Venus and Terra agree within 5 %: the mean of a³ / T² × 7.9257e28 kg.
+    // Merkur, Venus and Terra agree within 5 %: the mean of a^3 / T^2 * 7.9257e28 kg.
     const char* planets = "<planet name=\"Merkur\" distance=\"57.91\" revolution=\"87.969\"/>"
                           "<planet name=\"Venus\" distance=\"108.21\" revolution=\"224.701\"/>"
                           "<planet name=\"Terra\" distance=\"149.6\" revolution=\"365.256\"/>";
@@ -473,7 +475,7 @@ TEST_F(StarSystemFiles, FileProblems)
         // No root at all: the reader's messages, then the end line with "(Fehler)".
         {R"(<system file="broken.sxsys" name="X" position="0,0,0"/>)", true,
          "*** Lese System-Datei broken.sxsys...\n"
-         "Zeile 3: Tag <sun> (Zeile 2) beendet mit </system>\n\n"
+         "Zeile 4: Tag <sun> (Zeile 2) beendet mit </system>\n\n"
          "*** Ende System-Datei broken.sxsys (Fehler)\n"},
         // Errors inside the file invalidate the system; the element's attributes still count.
         {R"(<system file="twosuns.sxsys" name="Y"/>)", false,
@@ -575,11 +577,14 @@ Info info(const StarSystem& system, bool listMode)
     return {title.c_str(), second.c_str(), caption.c_str(), region.c_str(), body.c_str()};
 }
 
-const char* const solSystem = R"(<system name="Sol" position="0,0,0" planets="8" mainworld="Terra" comment="Heimat der Menschheit">
-  <sun name="Sol" type="G2" diameter="1.3927" mass="1" temperature="5778 K" rotation="609.12" comment="Unsere Sonne"/>
-  <planet name="Terra" number="3" distance="149.6" eccentricity="0.0167" type="erd&#228;hnlich" comment="Blauer Planet"/>
-  <planet name="Mars" number="4" distance="227.9"/>
-</system>)";
+const char* const solSystem =
+    "<system name=\"Sol\" position=\"0,0,0\" planets=\"8\" mainworld=\"Terra\" comment=\"Heimat der Menschheit\">\n"
+    "  <sun name=\"Sol\" type=\"G2\" diameter=\"1.3927\" mass=\"1\" temperature=\"5778 K\" rotation=\"609.12\""
+    " comment=\"Unsere Sonne\"/>\n"
+    "  <planet name=\"Terra\" number=\"3\" distance=\"149.6\" eccentricity=\"0.0167\" type=\"erd\xE4hnlich\""
+    " comment=\"Blauer Planet\"/>\n"
+    "  <planet name=\"Mars\" number=\"4\" distance=\"227.9\"/>\n"
+    "</system>";
 
 TEST(StarSystemInfo, SingleSun)
 {
@@ -612,13 +617,14 @@ TEST(StarSystemInfo, SingleSun)
                          "\x85Heimat der Menschheit");
 }
 
-const char* const centauri = R"(<system name="Alpha Centauri, Rigil Kentaurus, Toliman" position="1,2,3"
- constellation="Zentaur, Centaurus" position_x="nahe dem Kreuz des S&#252;dens" area="Lokale Flocke"
- type="Doppelstern" races="Menschen" issues="Sicherheit, Handel">
-  <sun name="Alpha Centauri A" type="G2V" mass="1.1" comment="Die hellere"/>
-  <sun name="Alpha Centauri B" type="K1V" mass="0.9"/>
-  <planet name="Pandora" number="1" moons="0" comment="Ein Mond-Planet"/>
-</system>)";
+const char* const centauri =
+    "<system name=\"Alpha Centauri, Rigil Kentaurus, Toliman\" position=\"1,2,3\"\n"
+    " constellation=\"Zentaur, Centaurus\" position_x=\"nahe dem Kreuz des S\xFC" "dens\" area=\"Lokale Flocke\"\n"
+    " type=\"Doppelstern\" races=\"Menschen\" issues=\"Sicherheit, Handel\">\n"
+    "  <sun name=\"Alpha Centauri A\" type=\"G2V\" mass=\"1.1\" comment=\"Die hellere\"/>\n"
+    "  <sun name=\"Alpha Centauri B\" type=\"K1V\" mass=\"0.9\"/>\n"
+    "  <planet name=\"Pandora\" number=\"1\" moons=\"0\" comment=\"Ein Mond-Planet\"/>\n"
+    "</system>";
 
 TEST(StarSystemInfo, DoubleStarWithRegionSkyPositionAndRelations)
 {
