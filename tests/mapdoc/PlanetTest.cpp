@@ -378,6 +378,14 @@ TEST(Planet, CheckMessages)
         {"name=\"Sol\"", "<planet>\n<moon number=\"1\"/>\n<moon number=\"1\"/>\n</planet>",
          "System Sol, Mond 1 : Nummer 1 mehrfach vergeben\n"},
         {"name=\"Sol\"", "<planet name=\"Mars\">\n<moon/>\n<moon/>\n</planet>\n", ""},
+        // The earliest earlier body that shares something is reported; within one body the
+        // name goes before the number.
+        {"name=\"Sol\"", "<planet name=\"A\" number=\"1\"/>\n<planet name=\"B\" number=\"2\"/>\n<planet name=\"b\" number=\"1\"/>",
+         "System Sol, Planet b (1) : Nummer 1 mehrfach vergeben\n"},
+        {"name=\"Sol\"", "<planet name=\"A\" number=\"1\"/>\n<planet name=\"B\" number=\"2\"/>\n<planet name=\"a\" number=\"2\"/>",
+         "System Sol, Planet a (2) : Name a mehrfach vergeben\n"},
+        {"name=\"Sol\"", "<planet name=\"A, X\"/>\n<planet name=\"B, Y\"/>\n<planet name=\"Y, X\"/>",
+         "System Sol, Planet Y : Name X mehrfach vergeben\n"},
         // The first failing body ends the checks.
         {"name=\"Sol\" planets=\"1\"", "<planet name=\"A\" number=\"2\"/>\n<planet name=\"A\" number=\"3\"/>",
          "System Sol, Planet A (2) : Nummer zu gro\xDF (2 > 1)\n"},
@@ -425,6 +433,31 @@ TEST(Planet, MainWorldByName)
     Built alias = build("name=\"Sol\" mainworld=\"Erde\"", "<planet name=\"Terra, Erde\"/>\n<planet name=\"Mars\"/>");
     EXPECT_FALSE(alias.system->valid);
     EXPECT_EQ(alias.messages, "System Sol: angegebene Hauptwelt Erde nicht gefunden\n");
+}
+
+TEST(Planet, MoonsOfMoonsAreNestedOnlySoDeep)
+{
+    Built b = build("name=\"Sol\"", "<planet name=\"P\"><moon name=\"M\"><moon name=\"MM\"/></moon></planet>");
+    ASSERT_TRUE(b.system->valid) << b.messages;
+    EXPECT_EQ(b.system->planets[0]->moons[0]->moons.size(), 1u);
+
+    // Documents can nest far deeper than any call stack; the reading stops below the limit.
+    for (int depth : {Planet::MaxMoonNesting, Planet::MaxMoonNesting + 1, 100000}) {
+        std::string moons;
+        for (int i = 0; i < depth; ++i)
+            moons += "<moon>";
+        for (int i = 0; i < depth; ++i)
+            moons += "</moon>";
+        Built deep = build("name=\"Sol\"", "<planet name=\"P\">" + moons + "</planet>");
+        if (depth <= Planet::MaxMoonNesting) {
+            EXPECT_TRUE(deep.system->valid) << depth << deep.messages;
+        } else {
+            EXPECT_FALSE(deep.system->valid) << depth;
+            EXPECT_EQ(deep.messages, "<moon> (Zeile 2): unerlaubtes Kind-Tag moon\n"
+                                     "<system> (Sol, Zeile 1): Syntax-Fehler im Kind-Tag planet\n")
+                << depth;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "config/Settings.h"
 #include "foundation/InstallDir.h"
 #include "mapdoc/Library.h"
+#include "mapdoc/MapDocument.h"
 #include "mapdoc/SearchIndex.h"
 #include "xml/XmlReader.h"
 
@@ -688,6 +689,40 @@ TEST(StarSystemInfo, CaptionsAndPlanetComments)
         EXPECT_EQ(text.caption, c.caption) << c.xml;
         EXPECT_EQ(text.body, c.body) << c.xml;
     }
+}
+
+// Inside a map, positions are in scene units and the map's settings decide about the sector
+// sentence: in the body when the system has no area, else after the area in the region text.
+TEST(StarSystemInfo, GalacticSectorInTheMap)
+{
+    auto root = element("<sxmap name=\"Karte\" center=\"0,0,0\" radius=\"100\" infoQuadrant=\"true\">\n"
+                        "<system name=\"Ohne Gebiet\" position=\"30,40,0\"><sun name=\"S\"/></system>\n"
+                        "<system name=\"Mit Gebiet\" position=\"30,40,0\" area=\"Lokale Flocke\"><sun name=\"T\"/></system>\n"
+                        "<system name=\"Mitte\" position=\"0,0,0\"/>\n"
+                        "</sxmap>");
+    Text messages;
+    MapDocument map(*root, messages, Settings());
+    ASSERT_TRUE(map.valid) << messages.c_str();
+    ASSERT_EQ(map.stellarObjects.size(), 3u);
+    InfoContext context;
+    context.map = &map;
+    context.settings = &map.mapSettings;
+
+    // Scene position (0.3, 0, 0.4): 0.5 from the centre, sector floor(atan2(0.4, 0.3) * 4 / pi + 4.5) = 5.
+    Text title, second, caption, region, body;
+    map.stellarObjects[0]->writeInfo(context, title, second, caption, region, body, false);
+    EXPECT_EQ(str(region), "");
+    EXPECT_EQ(str(body), " in der Southwestside der Galaxis\x85\x86*Sonne:   \x81S\x80\t`\x87");
+
+    Text title2, second2, caption2, region2, body2;
+    map.stellarObjects[1]->writeInfo(context, title2, second2, caption2, region2, body2, false);
+    EXPECT_EQ(str(region2), "Gebiet: Lokale Flocke\n in der Southwestside der Galaxis");
+    EXPECT_EQ(str(body2), "\x86*Sonne:   \x81T\x80\t`\x87");
+
+    // At the centre there is no sentence at all.
+    Text title3, second3, caption3, region3, body3;
+    map.stellarObjects[2]->writeInfo(context, title3, second3, caption3, region3, body3, false);
+    EXPECT_EQ(str(body3), "");
 }
 
 } // namespace
