@@ -429,13 +429,15 @@ void Planet::writePlanetLine(Text& out) const
     else
         out.append(type);
 
+    // Without a `moons` value the line reports at least the moons described, or the highest
+    // moon number when that is larger.
     const int objects = static_cast<int>(moons.size());
-    int reported = moonCount; // the number the line speaks of
+    int64_t reported = moonCount;
     if (moonCount == -1) {
         reported = objects;
         for (const auto& moon : moons)
-            if (static_cast<int64_t>(moon->number) > reported)
-                reported = static_cast<int>(moon->number > 0x7FFFFFFFu ? 0x7FFFFFFFu : moon->number);
+            if (moon->number > reported)
+                reported = moon->number;
     }
     const int shown = moonCount == -1 ? objects : moonCount;
     if (shown != 0) {
@@ -445,7 +447,7 @@ void Planet::writePlanetLine(Text& out) const
                 out.append("mind. 1 Mond");
             } else {
                 out.append("mind. ");
-                appendInt(out, reported);
+                appendUnsigned(out, static_cast<uint32_t>(reported));
                 out.append(" Monde");
             }
         } else if (moonCount == 1) {
