@@ -110,14 +110,14 @@ double FrameClock::framesPerSecond() const
     return span > 0.0 ? 128000.0 / span : 0.0;
 }
 
-bool FrameClock::addTask(std::unique_ptr<TimedTask>&& task)
+TimedTask* FrameClock::addTask(std::unique_ptr<TimedTask> task)
 {
     if (!task || task->id == 0 || !(task->duration > 0.0))
-        return false;
+        return nullptr;
     task->startTime = nowMs;
     task->endTime = nowMs + task->duration;
     tasks_.push_back(std::move(task));
-    return true;
+    return tasks_.back().get();
 }
 
 void FrameClock::runTasks(int phase)

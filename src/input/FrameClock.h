@@ -40,9 +40,10 @@ public:
     void update();
     double framesPerSecond() const;
 
-    // Takes the task unless its id is 0 or its duration is not positive; a refused task stays
-    // with the caller. Start time is now, end time now + duration.
-    bool addTask(std::unique_ptr<TimedTask>&& task);
+    // Takes the task unless its id is 0 or its duration is not positive, and returns it; start
+    // time is now, end time now + duration. A refused task is destroyed without any of its
+    // operations being called, and the result is null.
+    TimedTask* addTask(std::unique_ptr<TimedTask> task);
     // Runs the tasks whose group differs from `phase`, in list order: finished ones get `finish`
     // and are destroyed, the others get `update`.
     void runTasks(int phase);
