@@ -64,10 +64,11 @@ std::string findNoCase(const fs::path& directory, const Text& component, Want wa
 // last must be of the wanted kind. Returns the path as found, or the empty text.
 Text resolve(const Text& path, Want want)
 {
-    Text normalised = path;
-    normalised.swapChars('\\', '/');
-    if (normalised.isEmpty())
+    if (path.isEmpty())
         return Text();
+    Text normalised = path;
+    for (int k = normalised.find('\\'); k >= 0; k = normalised.find('\\', k + 1))
+        normalised.replace(k, 1, "/");
 
     bool absolute = normalised.first() == '/';
     fs::path current = absolute ? fs::path("/") : fs::path();
