@@ -57,6 +57,7 @@ void DiscreteScenery::resetDefaults()
     Scenery::resetDefaults();
     variation = {};
     points.clear();
+    syntaxError_ = false;
     centroid = {};
 }
 
@@ -104,8 +105,10 @@ void DiscreteScenery::readElement(XmlElement& element, Text& messages, uint64_t 
         messagePrefix(element, messages);
         messages.append("Syntax-Fehler bei Koordinatenliste\n");
         valid = false;
+        syntaxError_ = true;
     }
-    if (last && points.empty()) {
+    // A list that failed was reported already; an empty one is only news without that.
+    if (last && points.empty() && !syntaxError_) {
         // This message has no line break of its own.
         messagePrefix(element, messages);
         messages.append("keine Koordinaten gefunden");

@@ -46,4 +46,7 @@ protected:
     uint64_t requiredMask() const override;
     void finishReading() override;
     void emitPoints(const PointCallback& emit, int level) const override;
+
+private:
+    bool syntaxError_ = false;
 };
