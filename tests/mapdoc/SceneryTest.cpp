@@ -6,7 +6,7 @@
 // (state n = n * 214013 + 2531011, random01 from the shuffled state bits), in single precision,
 // independently of the code under test.
 
-#include "MapdocFixtures.h"
+#include "SceneryFixtures.h"
 
 #include "config/Settings.h"
 #include "foundation/Colour.h"
@@ -28,45 +28,12 @@
 
 namespace {
 
-// The fixture install folder whose Maps folder holds scenery.sxlib.
-class SceneryInstall {
-public:
-    SceneryInstall() : saved_(InstallDir) { InstallDir = Text((std::string(ASTRAVA_TEST_DATA) + "/scenery").c_str()); }
-    ~SceneryInstall() { InstallDir = saved_; }
-    SceneryInstall(const SceneryInstall&) = delete;
-    SceneryInstall& operator=(const SceneryInstall&) = delete;
-
-private:
-    Text saved_;
-};
-
-struct LoadedMap {
-    std::unique_ptr<MapDocument> map;
-    std::string messages; // without the library's own "***" lines
-};
-
-// A map (centre 0,0,0, radius 1 unless `attributes` say otherwise, so scene units are map
-// units) whose children start on line 2.
 LoadedMap loadMap(const std::string& children, const std::string& attributes = "center=\"0,0,0\" radius=\"1\"")
 {
-    SceneryInstall install;
-    std::string document = "<sxmap name=\"M\" " + attributes + ">\n" + children + "</sxmap>";
-    auto root = parseElement(document.c_str());
-    Text messages;
-    LoadedMap result{std::make_unique<MapDocument>(*root, messages, Settings()), {}};
-    std::string all = str(messages);
-    size_t start = 0;
-    while (start < all.size()) {
-        size_t end = all.find('\n', start);
-        std::string line = all.substr(start, end == std::string::npos ? std::string::npos : end - start + 1);
-        if (line.rfind("***", 0) != 0)
-            result.messages += line;
-        start = end == std::string::npos ? all.size() : end + 1;
-    }
-    return result;
+    return loadFixtureMap(children, attributes);
 }
 
-const std::string library = "<library file=\"scenery.sxlib\"/>";
+const std::string& library = sceneryLibrary;
 
 // The only scenery object of a valid map, of class T; null otherwise.
 template <class T>
