@@ -55,7 +55,7 @@ TEST(SceneryVerb, LevelOutsideTheMapRange)
         CheckRun run = runCheck("map " + probeMap() + " --scenery " + level);
         EXPECT_EQ(run.exitCode, 2) << level;
         EXPECT_EQ(run.output,
-                  "Aufruf: astrava-check map DATEI [--install ORDNER] [--object NAME]... [--scenery LEVEL]\n")
+                  "Aufruf: astrava-check map DATEI [--install ORDNER] [--object NAME]...\n")
             << level;
     }
 }

@@ -58,7 +58,7 @@ void appendSection(std::string& out, const char* heading, const Text& text)
 
 CheckOutput usageError()
 {
-    return {"Aufruf: astrava-check map DATEI [--install ORDNER] [--object NAME]... [--scenery LEVEL]\n", 2};
+    return {"Aufruf: astrava-check map DATEI [--install ORDNER] [--object NAME]...\n", 2};
 }
 
 CheckOutput runMapVerb(const std::vector<std::string>& args)
@@ -154,4 +154,4 @@ CheckOutput runMapVerb(const std::vector<std::string>& args)
 
 } // namespace
 
-ASTRAVA_CHECK_VERB("map", "DATEI [--install ORDNER] [--object NAME]... [--scenery LEVEL]", runMapVerb);
+ASTRAVA_CHECK_VERB("map", "DATEI [--install ORDNER] [--object NAME]...", runMapVerb);
