@@ -5,6 +5,8 @@
 #include "foundation/Random.h"
 #include "mapdoc/Library.h"
 #include "mapdoc/RichText.h"
+#include "mapdoc/Scenery.h"
+#include "mapdoc/Script.h"
 #include "mapdoc/SearchIndex.h"
 #include "mapdoc/StarSystem.h"
 #include "xml/NameMap.h"
@@ -67,16 +69,14 @@ const char* const MapDocument::attributeNames[AttributeCount + 1] = {
 // The child-tag table. Rows without a builder name tags whose classes are not part of this
 // build yet; they are refused as "unerlaubtes Kind-Tag" so that no input is silently accepted:
 //   galaxy     galaxy or star cluster (a stellar object: stellarObjects or unplacedObjects), -2
-//   scenery    scenery object (sceneryObjects), -3
 //   sphere     sphere volume (volumes), -4
 //   ellipsoid  ellipsoid volume (volumes), -5
 //   line       line piece (lines), -6
 //   label      free label (labels), -7
-//   script     script (scripts), -12
 const MapDocument::ChildTag MapDocument::childTags[ChildTagCount] = {
     {"system", &MapDocument::buildSystem},
     {"galaxy", nullptr},
-    {"scenery", nullptr},
+    {"scenery", &MapDocument::buildScenery},
     {"sphere", nullptr},
     {"ellipsoid", nullptr},
     {"line", nullptr},
@@ -85,7 +85,7 @@ const MapDocument::ChildTag MapDocument::childTags[ChildTagCount] = {
     {"phase", &MapDocument::buildPhase},
     {"clusters", &MapDocument::buildClusters},
     {"splash", &MapDocument::buildSplash},
-    {"script", nullptr},
+    {"script", &MapDocument::buildScript},
 };
 
 namespace {
@@ -536,6 +536,24 @@ int MapDocument::buildSplash(XmlElement& child, Text& messages)
     return ChildSplash;
 }
 
+int MapDocument::buildScenery(XmlElement& child, Text& messages)
+{
+    std::unique_ptr<Scenery> scenery = Scenery::create(child, messages, library_.get(), *this);
+    if (scenery == nullptr)
+        return -ChildScenery;
+    sceneryObjects.push_back(makeOwned(std::move(scenery)));
+    return ChildScenery;
+}
+
+int MapDocument::buildScript(XmlElement& child, Text& messages)
+{
+    auto script = std::make_unique<Script>(child, messages, *this, library_.get());
+    if (!script->valid)
+        return -ChildScript;
+    scripts.push_back(makeOwned(std::move(script)));
+    return ChildScript;
+}
+
 StellarObject* MapDocument::findObject(const char* objectName) const
 {
     if (objectName == nullptr)
@@ -765,8 +783,11 @@ bool MapDocument::finish(Text& messages)
         affiliationPackedColors.push_back(vecToColour(c, 0));
 
     // 11. Scenery, volumes (with their display geometry), lines (split into their pieces),
-    // labels and scripts go to scene units with their classes; the child-tag table refuses
-    // their tags until then, so these lists are empty here.
+    // labels and scripts go to scene units with their classes.
+    for (const auto& scenery : sceneryObjects)
+        scenery->toScene(center, s);
+    for (const auto& script : scripts)
+        script->transform(center, s);
 
     // 12. Cluster table.
     if (clusters > 0 && !clusterTableGiven) {
@@ -805,7 +826,6 @@ void MapDocument::createCompassMarks()
 
 void MapDocument::writeInfo(Text& out, bool formatted, int sceneryDetail) const
 {
-    (void)sceneryDetail; // the scenery line needs the scenery class's element count
     const char* labelTab = formatted ? "\t" : "\t\t";
     if (!name.isEmpty()) {
         out.append("Karte:\t");
@@ -870,8 +890,13 @@ void MapDocument::writeInfo(Text& out, bool formatted, int sceneryDetail) const
         countLine("stellare Objekte:\t", stellarObjects.size());
     if (!unplacedObjects.empty())
         countLine("unplatzierte Objekte:\t", unplacedObjects.size());
-    // Scenery objects ("Szenerie-Objekte:\t" count " (" elements at the detail level ")") are
-    // refused by the child-tag table until the scenery class exists.
+    if (!sceneryObjects.empty()) {
+        out.append("Szenerie-Objekte:\t");
+        appendUnsigned(out, static_cast<uint32_t>(sceneryObjects.size()));
+        out.append(" (");
+        appendSceneryElementCount(out, sceneryObjects, sceneryDetail);
+        out.append(")\n");
+    }
     if (!volumes.empty())
         countLine("Drahtmodelle:\t", volumes.size());
     if (!lines.empty())

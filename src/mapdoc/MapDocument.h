@@ -222,6 +222,8 @@ private:
     int buildPhase(XmlElement& child, Text& messages);
     int buildClusters(XmlElement& child, Text& messages);
     int buildSplash(XmlElement& child, Text& messages);
+    int buildScenery(XmlElement& child, Text& messages);
+    int buildScript(XmlElement& child, Text& messages);
     void placeStellar(std::unique_ptr<StellarObject> object);
     void indexObject(const StellarObject& object, uint32_t index);
 
