@@ -5,6 +5,7 @@
 
 #include "foundation/InstallDir.h"
 #include "foundation/Text.h"
+#include "mapdoc/StellarObject.h"
 #include "xml/XmlNode.h"
 #include "xml/XmlReader.h"
 
@@ -45,3 +46,27 @@ inline std::string str(const Text& t)
 {
     return std::string(t.c_str(), static_cast<size_t>(t.length()));
 }
+
+// The smallest stellar object: names only, an optional class line for the relations text.
+class TestPoint final : public StellarObject {
+public:
+    int distanceIndex(const NameList& distances) const override
+    {
+        int i = 0, j = 0;
+        return names.commonPair(distances, i, j) ? j : -1;
+    }
+    bool matchesName(const char* name) const override { return names.findName(name) >= 0; }
+    void writeInfo(const InfoContext&, Text&, Text&, Text&, Text&, Text&, bool) const override {}
+    bool hasPlanetTable() const override { return false; }
+    void writeClassRelations(Text& out, bool& written) const override
+    {
+        if (classLine.isEmpty())
+            return;
+        if (written)
+            out.append('\x85');
+        out.append(classLine);
+        written = true;
+    }
+    Text classLine;
+};
+

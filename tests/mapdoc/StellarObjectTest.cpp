@@ -10,31 +10,8 @@
 
 namespace {
 
-// The smallest stellar object: names only, an optional class line for the relations text.
-class Point final : public StellarObject {
-public:
-    int distanceIndex(const NameList& distances) const override
-    {
-        int i = 0, j = 0;
-        return names.commonPair(distances, i, j) ? j : -1;
-    }
-    bool matchesName(const char* name) const override { return names.findName(name) >= 0; }
-    void writeInfo(const InfoContext&, Text&, Text&, Text&, Text&, Text&, bool) const override {}
-    bool hasPlanetTable() const override { return false; }
-    void writeClassRelations(Text& out, bool& written) const override
-    {
-        if (classLine.isEmpty())
-            return;
-        if (written)
-            out.append('\x85');
-        out.append(classLine);
-        written = true;
-    }
-    Text classLine;
-};
-
 struct Loaded {
-    std::unique_ptr<Point> object;
+    std::unique_ptr<TestPoint> object;
     std::string messages;
 };
 
@@ -42,7 +19,7 @@ Loaded load(const std::string& attributes, const std::string& children = "")
 {
     std::string document = "<p " + attributes + ">" + children + "</p>";
     auto element = parseElement(document.c_str());
-    Loaded result{std::make_unique<Point>(), {}};
+    Loaded result{std::make_unique<TestPoint>(), {}};
     Text messages;
     result.object->loadElement(*element, messages, 0);
     result.messages = str(messages);
@@ -322,7 +299,7 @@ TEST(StellarObject, GalacticSector)
         {{0.5f, 0, 0.5f}, "", " in der Southwestside der Galaxis"},
     };
     for (const Case& c : cases) {
-        Point p;
+        TestPoint p;
         p.position = c.position;
         Text out = c.before;
         p.writeGalacticSector(context, out);
@@ -331,7 +308,7 @@ TEST(StellarObject, GalacticSector)
     }
     // Without the setting nothing is written.
     settings.setBool(BoolSetting::infoQuadrant, false);
-    Point p;
+    TestPoint p;
     p.position = {0.5f, 0, 0};
     Text out;
     p.writeGalacticSector(context, out);
