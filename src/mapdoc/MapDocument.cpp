@@ -3,10 +3,14 @@
 #include "foundation/Colour.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/Random.h"
+#include "mapdoc/Galaxy.h"
+#include "mapdoc/Label.h"
 #include "mapdoc/Library.h"
+#include "mapdoc/LinePiece.h"
 #include "mapdoc/RichText.h"
 #include "mapdoc/SearchIndex.h"
 #include "mapdoc/StarSystem.h"
+#include "mapdoc/Volume.h"
 #include "xml/NameMap.h"
 #include "xml/TextContent.h"
 #include "xml/ValueParsers.h"
@@ -66,21 +70,16 @@ const char* const MapDocument::attributeNames[AttributeCount + 1] = {
 
 // The child-tag table. Rows without a builder name tags whose classes are not part of this
 // build yet; they are refused as "unerlaubtes Kind-Tag" so that no input is silently accepted:
-//   galaxy     galaxy or star cluster (a stellar object: stellarObjects or unplacedObjects), -2
 //   scenery    scenery object (sceneryObjects), -3
-//   sphere     sphere volume (volumes), -4
-//   ellipsoid  ellipsoid volume (volumes), -5
-//   line       line piece (lines), -6
-//   label      free label (labels), -7
 //   script     script (scripts), -12
 const MapDocument::ChildTag MapDocument::childTags[ChildTagCount] = {
     {"system", &MapDocument::buildSystem},
-    {"galaxy", nullptr},
+    {"galaxy", &MapDocument::buildGalaxy},
     {"scenery", nullptr},
-    {"sphere", nullptr},
-    {"ellipsoid", nullptr},
-    {"line", nullptr},
-    {"label", nullptr},
+    {"sphere", &MapDocument::buildSphere},
+    {"ellipsoid", &MapDocument::buildEllipsoid},
+    {"line", &MapDocument::buildLine},
+    {"label", &MapDocument::buildLabel},
     {"library", &MapDocument::buildLibrary},
     {"phase", &MapDocument::buildPhase},
     {"clusters", &MapDocument::buildClusters},
@@ -481,6 +480,53 @@ int MapDocument::buildSystem(XmlElement& child, Text& messages)
     return ChildSystem;
 }
 
+int MapDocument::buildGalaxy(XmlElement& child, Text& messages)
+{
+    auto galaxy = std::make_unique<Galaxy>(child, messages, library_.get());
+    if (!galaxy->valid)
+        return -ChildGalaxy;
+    placeStellar(std::move(galaxy));
+    return ChildGalaxy;
+}
+
+int MapDocument::buildSphere(XmlElement& child, Text& messages)
+{
+    auto volume = std::make_unique<Volume>(child, messages, Volume::ShapeSphere, library_.get(), this);
+    if (!volume->valid)
+        return -ChildSphere;
+    volumes.push_back(makeOwned(std::move(volume)));
+    return ChildSphere;
+}
+
+int MapDocument::buildEllipsoid(XmlElement& child, Text& messages)
+{
+    auto volume = std::make_unique<Volume>(child, messages, Volume::ShapeEllipsoid, library_.get(), this);
+    if (!volume->valid)
+        return -ChildEllipsoid;
+    volumes.push_back(makeOwned(std::move(volume)));
+    return ChildEllipsoid;
+}
+
+int MapDocument::buildLine(XmlElement& child, Text& messages)
+{
+    auto line = std::make_unique<LinePiece>(child, messages, this,
+                                            LinePiece::MaxSplitPieces - splitLinePieces_);
+    if (!line->valid)
+        return -ChildLine;
+    splitLinePieces_ += line->subdivisions;
+    lines.push_back(makeOwned(std::move(line)));
+    return ChildLine;
+}
+
+int MapDocument::buildLabel(XmlElement& child, Text& messages)
+{
+    auto label = std::make_unique<Label>(child, messages, this);
+    if (!label->valid)
+        return -ChildLabel;
+    labels.push_back(makeOwned(std::move(label)));
+    return ChildLabel;
+}
+
 int MapDocument::buildLibrary(XmlElement& child, Text& messages)
 {
     return library_->readElement(child, messages) ? ChildLibrary : -ChildLibrary;
@@ -639,10 +685,22 @@ void MapDocument::resetLabelSlots()
     }
 }
 
-void MapDocument::volumeNamesContaining(const Vec3&, NameList&) const
+void MapDocument::volumeNamesContaining(const Vec3& point, NameList& out) const
 {
-    // Volumes are refused by the child-tag table until their class exists, so no volume can
-    // contain anything yet; the containment test comes with the volume class.
+    for (const auto& volume : volumes) {
+        if (volume->containsPoint(point))
+            out.addNames(volume->name);
+    }
+}
+
+int MapDocument::updateExclusiveVolumes(uint32_t mask)
+{
+    return ::updateExclusiveVolumes(volumes, mask);
+}
+
+int MapDocument::assignToVolumes()
+{
+    return ::assignToVolumes(stellarObjects, volumes);
 }
 
 bool MapDocument::finish(Text& messages)
@@ -777,9 +835,21 @@ bool MapDocument::finish(Text& messages)
     for (const Vec3& c : affiliationColors)
         affiliationPackedColors.push_back(vecToColour(c, 0));
 
-    // 11. Scenery, volumes (with their display geometry), lines (split into their pieces),
-    // labels and scripts go to scene units with their classes; the child-tag table refuses
-    // their tags until then, so these lists are empty here.
+    // 11. Scenery, volumes, lines (split into their pieces), labels and scripts go to scene
+    // units with their classes. The scenery and script tags are refused by the child-tag table
+    // until their classes exist, so those lists are empty here.
+    for (const auto& volume : volumes)
+        volume->toScene(center, s);
+    const size_t documentLines = lines.size();
+    for (size_t i = 0; i < documentLines; ++i) {
+        lines[i]->toScene(center, s);
+        lines[i]->splitLine(lines);
+    }
+    for (const auto& label : labels)
+        label->toScene(center, s);
+    // The regions of influence of the first phase, as the viewer starts with it.
+    updateExclusiveVolumes(phases < 2 ? 0xFFFFFFFFu : 1u);
+    assignToVolumes();
 
     // 12. Cluster table.
     if (clusters > 0 && !clusterTableGiven) {

@@ -141,6 +141,10 @@ public:
     void writeInfo(Text& out, bool formatted, int sceneryLevel) const;
     // Names of the volumes that contain `point` (scene units), added with addNames.
     void volumeNamesContaining(const Vec3& point, NameList& out) const;
+    // The influence regions (Volume.h): the exclusive volumes of the phases in `mask` (their
+    // number), and the placed objects assigned to them (the number assigned).
+    int updateExclusiveVolumes(uint32_t mask);
+    int assignToVolumes();
 
     float sceneScale() const { return scale / radius; }
 
@@ -223,6 +227,11 @@ private:
     int buildPhase(XmlElement& child, Text& messages);
     int buildClusters(XmlElement& child, Text& messages);
     int buildSplash(XmlElement& child, Text& messages);
+    int buildGalaxy(XmlElement& child, Text& messages);
+    int buildSphere(XmlElement& child, Text& messages);
+    int buildEllipsoid(XmlElement& child, Text& messages);
+    int buildLine(XmlElement& child, Text& messages);
+    int buildLabel(XmlElement& child, Text& messages);
     void placeStellar(std::unique_ptr<StellarObject> object);
     void indexObject(const StellarObject& object, uint32_t index);
 
@@ -232,6 +241,7 @@ private:
     XmlElement* element_ = nullptr; // the root while it is read (for message prefixes)
     std::unique_ptr<Library> library_; // only while the map is read
     bool minDistanceGiven_ = false;
+    uint32_t splitLinePieces_ = 0; // pieces the subdivided lines will add when finished
     // Name index of the placed objects for findObject: upper-cased name -> indices into
     // stellarObjects (ascending) of the objects that may match it. Objects whose names the map
     // cannot enumerate are listed in unindexed_ and tried in document order.
