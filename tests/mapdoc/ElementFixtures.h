@@ -9,6 +9,7 @@
 #include "config/Settings.h"
 #include "foundation/InstallDir.h"
 #include "foundation/Vec3.h"
+#include "mapdoc/DocumentLoader.h"
 #include "mapdoc/MapDocument.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,19 @@ inline ElementMap elementMap(const std::string& children, const std::string& att
     ElementMap result{std::make_unique<MapDocument>(*root, messages, settings), {}};
     result.messages = str(messages);
     return result;
+}
+
+// A fixture map of tests/mapdoc/data/galaxies/Maps read as the viewer reads it (InstallDir must
+// be set to the fixture folder).
+inline DocumentLoad loadFixtureMap(const char* file, const Settings& settings = Settings())
+{
+    return loadDocumentFile(Text(file), settings);
+}
+
+// The loader's first line for a fixture map.
+inline std::string opening(const char* file)
+{
+    return "\xD6" "ffne " + elementsMapsPath(file) + "...\n\n";
 }
 
 // The message prefix of an element on line 1: '<', the tag, "> (", the name and ", " when there

@@ -540,3 +540,75 @@ TEST(Galaxy, MapListsAndCounts)
     EXPECT_FALSE(f.map->valid);
     EXPECT_EQ(f.messages, invalidValue("galaxy", "M31", "messier") + mapPrefix + "Syntax-Fehler im Kind-Tag galaxy\n");
 }
+
+TEST(Galaxy, FixtureMap)
+{
+    ElementsInstallDir install;
+    DocumentLoad load = loadFixtureMap("galaxies.sxmap");
+    ASSERT_EQ(load.outcome, DocumentOutcome::MapLoaded) << str(load.messages);
+    EXPECT_EQ(str(load.messages), opening("galaxies.sxmap") + libraryRead("elements.sxlib"));
+    const MapDocument& map = *load.map;
+    ASSERT_EQ(map.stellarObjects.size(), 4u);
+    ASSERT_EQ(map.unplacedObjects.size(), 1u);
+    EXPECT_EQ(map.unplacedObjects[0]->gotoTarget, map.stellarObjects[0].get());
+
+    // The Local Group in scene units: radius 3 million light years.
+    const auto& m33 = static_cast<const Galaxy&>(*map.findObject("M 33"));
+    expectNear(m33.position, 0.9f, -0.1f, 0);
+    EXPECT_EQ(str(m33.displayTexts[0]), "NGC 598 / M 33");
+    InfoContext context{&map, &map.mapSettings};
+    Info m33Info = infoOf(m33, context);
+    EXPECT_EQ(m33Info.title, "NGC 598 / M 33");
+    EXPECT_EQ(m33Info.second, "");
+    EXPECT_EQ(m33Info.caption, "Spiralgalaxis Typ Sc");
+    // Below the map plane, towards +x.
+    EXPECT_EQ(m33Info.region, "unter der Westside der Galaxis");
+
+    const StellarObject* omega = map.findObject("omega centauri");
+    ASSERT_NE(omega, nullptr);
+    Info omegaInfo = infoOf(static_cast<const Galaxy&>(*omega), context);
+    EXPECT_EQ(omegaInfo.second, "NGC 5139, Caldwell 80");
+    EXPECT_EQ(omegaInfo.caption, "kugelf\xF6rmiger Sternhaufen Typ E0, Durchmesser 172 LJ");
+    EXPECT_EQ(omegaInfo.body, "\x81" "bekannter Planet: \x80/Kelvin");
+
+    const StellarObject* andromeda = map.findObject("NGC 224");
+    ASSERT_NE(andromeda, nullptr);
+    Info andromedaInfo = infoOf(static_cast<const Galaxy&>(*andromeda), context);
+    EXPECT_EQ(andromedaInfo.title, "Andromeda");
+    EXPECT_EQ(andromedaInfo.second, "Gro\xDF" "er Nebel\nNGC 224, M 31");
+    EXPECT_EQ(andromedaInfo.body, "von der Erde aus im Sternbild Andromeda\x85Unser gro\xDF" "er Nachbar.\x85\x81"
+                                  "bekanntes System/Planet: \x80Sol/Erde");
+
+    Text info;
+    map.writeInfo(info, false, 0);
+    EXPECT_EQ(str(info), "Karte:\t\tLokale Gruppe\nTyp:\t\tUniversum/Ausschnitt\nRadius:\t\t3 Mio. LJ\n"
+                         "Rasterbreite:\t600.000 LJ\nstellare Objekte:\t4\nunplatzierte Objekte:\t1\n");
+}
+
+TEST(Galaxy, FixtureMapWithBadElementsReportsEveryProblem)
+{
+    ElementsInstallDir install;
+    DocumentLoad load = loadFixtureMap("bad_elements.sxmap");
+    EXPECT_EQ(load.outcome, DocumentOutcome::MapInvalid);
+    const std::string map = "<sxmap> (Zeile 3): Syntax-Fehler im Kind-Tag galaxy\n";
+    const std::string invalid = "ung\xFCltiger Wert f\xFCr Attribut ";
+    EXPECT_EQ(str(load.messages),
+              opening("bad_elements.sxmap") + libraryRead("elements.sxlib") +
+                  "<galaxy> (G, Zeile 5): " + invalid + "messier\n"
+                  "<galaxy> (G, Zeile 5): " + invalid + "radius\n" + map +
+                  "<galaxy> (H, Zeile 6): fehlendes notwendiges Attribut position\n"
+                  "<galaxy> (H, Zeile 6): Syntax-Fehler im Kind-Tag systems\n" + map +
+                  "<sphere> (S, Zeile 7): " + invalid + "center\n"
+                  "<sphere> (S, Zeile 7): " + invalid + "axes\n"
+                  "<sphere> (S, Zeile 7): " + invalid + "phase\n"
+                  "<ellipsoid> (E, Zeile 8): " + invalid + "color\n"
+                  "<ellipsoid> (E, Zeile 8): " + invalid + "axes\n"
+                  "<ellipsoid> (E, Zeile 8): " + invalid + "orientation\n"
+                  "<ellipsoid> (E, Zeile 8): " + invalid + "rotation\n"
+                  "<line> (Zeile 10): " + invalid + "subdivisions\n"
+                  "<line> (Zeile 10): fehlendes notwendiges Attribut to\n"
+                  "<label> (Zeile 11): " + invalid + "text\n"
+                  "<label> (Zeile 11): " + invalid + "align\n"
+                  "Typkonflikt: galaxy Sol vs. system aus der Bibliothek\n" + map +
+                  "\nKarte wurde *nicht* geladen.");
+}

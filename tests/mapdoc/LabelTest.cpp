@@ -109,3 +109,21 @@ TEST(Label, InAMap)
     // (10, 0, 0) less (0, -1, 0), then to scene units.
     expectNear(m.map->labels[0]->position, 1, 0.1f, 0);
 }
+
+TEST(Label, FixtureMap)
+{
+    ElementsInstallDir install;
+    DocumentLoad load = loadFixtureMap("labels.sxmap");
+    ASSERT_EQ(load.outcome, DocumentOutcome::MapLoaded) << str(load.messages);
+    EXPECT_EQ(str(load.messages), opening("labels.sxmap"));
+    const auto& labels = load.map->labels;
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(str(labels[0]->text), "Hier sind wir");
+    EXPECT_EQ(labels[0]->colour, 0xFFFFD700u);
+    expectNear(labels[0]->position, 0, 0.1f, 0);
+    EXPECT_FLOAT_EQ(labels[0]->size, 1.5f);
+    EXPECT_EQ(labels[0]->alignment, 2);
+    EXPECT_EQ(labels[1]->colour, 0xFFFFFFFFu);
+    expectNear(labels[1]->position, 1, 0, 0);
+    EXPECT_EQ(labels[1]->phaseMask, 7u);
+}

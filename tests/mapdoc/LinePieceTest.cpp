@@ -180,3 +180,23 @@ TEST(LinePiece, MapBoundsThePiecesOfAllLines)
     EXPECT_EQ(m.messages, invalidLine("subdivisions"));
     EXPECT_EQ(m.map->lines.size(), 2u + 600000u + 448576u);
 }
+
+TEST(LinePiece, FixtureMap)
+{
+    ElementsInstallDir install;
+    DocumentLoad load = loadFixtureMap("lines.sxmap");
+    ASSERT_EQ(load.outcome, DocumentOutcome::MapLoaded) << str(load.messages);
+    EXPECT_EQ(str(load.messages), opening("lines.sxmap"));
+    const auto& lines = load.map->lines;
+    // Sol to M 42 in five pieces after the second line.
+    ASSERT_EQ(lines.size(), 6u);
+    expectNear(lines[0]->from, 0, 0, 0);
+    expectNear(lines[0]->to, 0.2f, 0, 0);
+    expectNear(lines[1]->to, 0, 1, 0);
+    EXPECT_EQ(lines[1]->phaseMask, 2u);
+    for (size_t i = 2; i < 6; ++i) {
+        expectNear(lines[i]->from, 0.2f * static_cast<float>(i - 1), 0, 0, std::to_string(i));
+        EXPECT_FLOAT_EQ(lines[i]->colour.a, 128.0f / 255.0f);
+    }
+    EXPECT_EQ(lines[5]->to, (Vec3{1, 0, 0}));
+}

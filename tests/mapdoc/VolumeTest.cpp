@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+
 #include <string>
 
 namespace {
@@ -480,4 +481,56 @@ TEST(Volume, LegendListing)
         LoadedVolume v = validVolume("sphere", c.attributes);
         EXPECT_EQ(v.volume->listedInLegend(c.mask), c.listed) << c.attributes << " mask " << c.mask;
     }
+}
+
+TEST(Volume, FixtureMap)
+{
+    ElementsInstallDir install;
+    Settings settings;
+    DocumentLoad load = loadFixtureMap("volumes.sxmap", settings);
+    ASSERT_EQ(load.outcome, DocumentOutcome::MapLoaded) << str(load.messages);
+    EXPECT_EQ(str(load.messages), opening("volumes.sxmap") + libraryRead("elements.sxlib"));
+    MapDocument& map = *load.map;
+    ASSERT_EQ(map.volumes.size(), 4u);
+    const Volume& home = *map.volumes[0];
+    const Volume& wega = *map.volumes[1];
+    const Volume& corridor = *map.volumes[2];
+    const Volume& cigar = *map.volumes[3];
+    EXPECT_FLOAT_EQ(home.colour.b, 1.0f);
+    EXPECT_FLOAT_EQ(home.colour.a, 64.0f / 255.0f);
+    expectNear(home.captionColour, 0.7f, 0.7f, 1.0f);
+    // The library entry's radius and colour at the element's centre, under the element's name.
+    EXPECT_EQ(str(wega.label), "Wegablase");
+    expectNear(wega.centre, 0.25f, 0, 0);
+    expectNear(wega.axes, 0.05f, 0.05f, 0.05f);
+    EXPECT_FLOAT_EQ(wega.colour.r, 1.0f);
+    expectNear(corridor.axes, 0.2f, 0.03f, 0.2f);
+    expectNear(corridor.rotation, 0, std::numbers::pi_v<float> / 2, 0);
+    expectNear(corridor.captionColour, 1, 1, 1);
+    EXPECT_EQ(corridor.phaseMask, 2u);
+    expectNear(cigar.centre, 0, 0, 0.4f);
+    expectNear(cigar.orientation, 0, 1, 0);
+    EXPECT_TRUE(cigar.nocaption);
+
+    // The first phase: the corridor belongs to the second one.
+    EXPECT_TRUE(home.exclusive);
+    EXPECT_TRUE(wega.exclusive);
+    EXPECT_FALSE(corridor.exclusive);
+    EXPECT_TRUE(cigar.exclusive);
+    EXPECT_EQ(map.stellarObjects[0]->containingVolume, &home);
+    EXPECT_EQ(map.stellarObjects[1]->containingVolume, &wega);
+    // In the second phase the corridor overlaps the Wega bubble: only the cigar stays.
+    EXPECT_EQ(map.updateExclusiveVolumes(2u), 1);
+    EXPECT_EQ(map.assignToVolumes(), 0);
+
+    // Every volume containing a system is named, whatever the phase.
+    InfoContext context{&map, &map.mapSettings};
+    Text title, second, caption, region, body;
+    map.stellarObjects[1]->writeInfo(context, title, second, caption, region, body, false);
+    EXPECT_EQ(str(body), "\x81" "Einflussbereiche: \x80 Wegablase, Korridor");
+
+    Text info;
+    map.writeInfo(info, true, 0);
+    EXPECT_EQ(str(info), "Karte:\t\x81Zonen\x80\nRadius:\t100 LJ\nRasterbreite:\t20 LJ\nstellare Objekte:\t2\n"
+                         "Drahtmodelle:\t4\nPhasen:\t2\n");
 }
