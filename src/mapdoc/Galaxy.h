@@ -14,6 +14,7 @@
 #include "xml/XmlNode.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 class Library;
 class SearchIndex;
@@ -52,6 +53,24 @@ public:
     int distanceIndex(const NameList& distances) const override;
     // A name, a set designation (exactly as written, "M 31"), or a catalogue name (ignoring case).
     bool matchesName(const char* name) const override;
+    // Calls visit(upper) with the upper-cased form of every name matchesName can accept (a
+    // designation is accepted only as written, so a hit on its upper-cased form still needs
+    // matchesName to confirm it).
+    template <class Visit>
+    void forEachNameKey(const Visit& visit) const
+    {
+        for (int i = 0; i < names.count(); ++i)
+            visit(names.upperAt(i));
+        for (const Text* designation : {&messierText, &ngcText}) {
+            if (designation->isEmpty())
+                continue;
+            Text upper = *designation;
+            upper.toUpper();
+            visit(upper.c_str());
+        }
+        for (int i = 0; i < catalog.count(); ++i)
+            visit(catalog.upperAt(i));
+    }
     void labelNames(NameList& out) const override;
     // The stellar search, then "<designation>.jpg" in "pix" for the Messier and NGC designations
     // and every catalogue name.

@@ -101,7 +101,9 @@ bool Library::readElement(XmlElement& element, Text& messages)
 bool Library::readFile(Text& messages, bool translate)
 {
     Text path = findDataFile(file_, "maps");
-    if (path.isEmpty()) {
+    // An absolute name comes back unchecked; only a regular file is read, so that a name such
+    // as a device or a pipe cannot block the load.
+    if (path.isEmpty() || !pathExists(path, false)) {
         messages.append("*** Library ");
         messages.append(file_);
         messages.append(" nicht gefunden\n");

@@ -106,25 +106,13 @@ Text trimmed(const Text& value)
     return t;
 }
 
-// The upper-cased, trimmed form under which a name is indexed; NameList compares names so.
-std::string indexKey(const char* name)
-{
-    while (isWhitespace(*name))
-        ++name;
-    std::string key(name);
-    while (!key.empty() && isWhitespace(key.back()))
-        key.pop_back();
-    for (char& c : key)
-        c = upperChar(c);
-    return key;
-}
-
-void addPlanetKeys(const Planet& planet, std::vector<std::string>& keys)
+template <class Visit>
+void forEachPlanetName(const Planet& planet, const Visit& visit)
 {
     for (int i = 0; i < planet.names.count(); ++i)
-        keys.emplace_back(planet.names.upperAt(i));
+        visit(planet.names.upperAt(i));
     for (const auto& moon : planet.moons)
-        addPlanetKeys(*moon, keys);
+        forEachPlanetName(*moon, visit);
 }
 
 } // namespace
@@ -448,27 +436,26 @@ void MapDocument::placeStellar(std::unique_ptr<StellarObject> object)
 void MapDocument::indexObject(const StellarObject& object, uint32_t index)
 {
     // The keys must cover every name matchesName can accept; where the map does not know all of
-    // them (classes other than star systems), the object is checked in document order instead.
-    std::vector<std::string> keys;
-    for (int i = 0; i < object.names.count(); ++i)
-        keys.emplace_back(object.names.upperAt(i));
-    if (object.classCode() == 1) {
-        const auto& system = static_cast<const StarSystem&>(object);
-        for (const auto& sun : system.suns) {
-            for (int i = 0; i < sun->names.count(); ++i)
-                keys.emplace_back(sun->names.upperAt(i));
-        }
-        for (const auto& planet : system.planets)
-            addPlanetKeys(*planet, keys);
-    } else {
+    // them (classes other than star systems and galaxies), the object is tried in document order
+    // instead.
+    auto add = [this, index](const char* upper) { nameIndex_.add(ObjectNameIndex::hashUpper(upper), index); };
+    if (object.classCode() == 2) {
+        static_cast<const Galaxy&>(object).forEachNameKey(add);
+        return;
+    }
+    if (object.classCode() != 1) {
         unindexed_.push_back(index);
         return;
     }
-    for (std::string& key : keys) {
-        std::vector<uint32_t>& list = nameIndex_[std::move(key)];
-        if (list.empty() || list.back() != index)
-            list.push_back(index);
+    for (int i = 0; i < object.names.count(); ++i)
+        add(object.names.upperAt(i));
+    const auto& system = static_cast<const StarSystem&>(object);
+    for (const auto& sun : system.suns) {
+        for (int i = 0; i < sun->names.count(); ++i)
+            add(sun->names.upperAt(i));
     }
+    for (const auto& planet : system.planets)
+        forEachPlanetName(*planet, add);
 }
 
 int MapDocument::buildSystem(XmlElement& child, Text& messages)
@@ -604,23 +591,28 @@ StellarObject* MapDocument::findObject(const char* objectName) const
 {
     if (objectName == nullptr)
         return nullptr;
-    static const std::vector<uint32_t> none;
-    auto found = nameIndex_.find(indexKey(objectName));
-    const std::vector<uint32_t>& candidates = found != nameIndex_.end() ? found->second : none;
-    // Both lists are in document order: merge them so that the first match wins.
-    size_t a = 0;
-    size_t b = 0;
-    while (a < candidates.size() || b < unindexed_.size()) {
-        uint32_t index;
-        if (b >= unindexed_.size() || (a < candidates.size() && candidates[a] < unindexed_[b]))
-            index = candidates[a++];
-        else
-            index = unindexed_[b++];
-        StellarObject* object = stellarObjects[index].get();
-        if (object->matchesName(objectName))
-            return object;
+    const size_t count = stellarObjects.size();
+    size_t candidate = count;
+    int64_t found = nameIndex_.find(ObjectNameIndex::hashName(objectName));
+    if (found >= 0) {
+        candidate = static_cast<size_t>(found);
+        if (!stellarObjects[candidate]->matchesName(objectName)) {
+            // Another name with the same hash: search in document order.
+            for (const auto& object : stellarObjects) {
+                if (object->matchesName(objectName))
+                    return object.get();
+            }
+            return nullptr;
+        }
     }
-    return nullptr;
+    // An object the index does not cover may come before the candidate.
+    for (uint32_t index : unindexed_) {
+        if (index >= candidate)
+            break;
+        if (stellarObjects[index]->matchesName(objectName))
+            return stellarObjects[index].get();
+    }
+    return candidate < count ? stellarObjects[candidate].get() : nullptr;
 }
 
 bool MapDocument::resolvePosition(const Text& text, Vec3& out) const

@@ -12,6 +12,7 @@
 #include "config/Settings.h"
 #include "foundation/Text.h"
 #include "foundation/Vec3.h"
+#include "mapdoc/ObjectNameIndex.h"
 #include "mapdoc/OwnedPtr.h"
 #include "mapdoc/StellarObject.h"
 #include "xml/DocumentObject.h"
@@ -20,8 +21,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 class Library;
@@ -242,9 +241,10 @@ private:
     std::unique_ptr<Library> library_; // only while the map is read
     bool minDistanceGiven_ = false;
     uint32_t splitLinePieces_ = 0; // pieces the subdivided lines will add when finished
-    // Name index of the placed objects for findObject: upper-cased name -> indices into
-    // stellarObjects (ascending) of the objects that may match it. Objects whose names the map
-    // cannot enumerate are listed in unindexed_ and tried in document order.
-    std::unordered_map<std::string, std::vector<uint32_t>> nameIndex_;
+    // Name index of the placed objects for findObject: hash of an upper-cased name -> index in
+    // stellarObjects of the first object with that name. A hit is confirmed with matchesName;
+    // on a miss (a hash shared by two names) the objects are searched in order. Objects whose
+    // names the map cannot enumerate are listed in unindexed_ and always tried in order.
+    ObjectNameIndex nameIndex_;
     std::vector<uint32_t> unindexed_;
 };

@@ -68,8 +68,39 @@ bool differsByMoreThan(double a, double b, double limit) { return std::fabs(a - 
 
 } // namespace
 
+bool BodyRegistry::findName(const Planet& body, size_t& position, int& nameIndex) const
+{
+    bool found = false;
+    for (int i = 0; i < body.names.count(); ++i) {
+        auto it = names_.find(body.names.upperAt(i));
+        if (it != names_.end() && (!found || it->second < position)) {
+            position = it->second;
+            nameIndex = i;
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool BodyRegistry::findNumber(uint32_t number, size_t& position) const
+{
+    auto it = numbers_.find(number);
+    if (it == numbers_.end())
+        return false;
+    position = it->second;
+    return true;
+}
+
+void BodyRegistry::add(const Planet& body, size_t position)
+{
+    for (int i = 0; i < body.names.count(); ++i)
+        names_.emplace(body.names.upperAt(i), position);
+    if (body.number > 0)
+        numbers_.emplace(body.number, position);
+}
+
 Planet::Planet(XmlElement& element, Text& messages, StarSystem* ownerSystem, Planet* parentPlanet)
-    : system(ownerSystem), parent(parentPlanet)
+    : system(ownerSystem), parent(parentPlanet), nesting_(parentPlanet ? parentPlanet->nesting_ + 1 : 0)
 {
     loadElement(element, messages, 0);
 }
@@ -213,7 +244,7 @@ int Planet::applyAttribute(const Text& name, const Text& value)
 
 int Planet::applyChild(XmlElement& child, Text& messages)
 {
-    if (child.name.equals("moon")) {
+    if (child.name.equals("moon") && nesting_ < MaxMoonNesting) {
         auto moon = std::make_unique<Planet>(child, messages, system, this);
         if (!moon->valid)
             return -1;
@@ -258,7 +289,7 @@ void Planet::checkPrefix(Text& out) const
     out.append(": ");
 }
 
-bool Planet::checkBody(Text& messages, const std::vector<std::unique_ptr<Planet>>& list, size_t index)
+bool Planet::checkBody(Text& messages, BodyRegistry& earlier, size_t position)
 {
     auto fail = [&](const char* what) {
         checkPrefix(messages);
@@ -344,25 +375,28 @@ bool Planet::checkBody(Text& messages, const std::vector<std::unique_ptr<Planet>
         number = 1;
     }
 
-    // Names and numbers are unique within the list of planets or of one planet's moons.
-    for (size_t i = 0; i < index && i < list.size(); ++i) {
-        const Planet& earlier = *list[i];
-        const int common = names.firstCommon(earlier.names);
-        if (common >= 0) {
-            checkPrefix(messages);
-            messages.append("Name ");
-            messages.append(names.at(common));
-            messages.append(" mehrfach vergeben\n");
-            return false;
-        }
-        if (number > 0 && number == earlier.number) {
-            checkPrefix(messages);
-            messages.append("Nummer ");
-            appendUnsigned(messages, number);
-            messages.append(" mehrfach vergeben\n");
-            return false;
-        }
+    // Names and numbers are unique within the list of planets or of one planet's moons. The
+    // earliest body that shares something is reported; for one body a name goes before the number.
+    size_t nameBody = 0;
+    size_t numberBody = 0;
+    int nameIndex = -1;
+    const bool nameTaken = earlier.findName(*this, nameBody, nameIndex);
+    const bool numberTaken = number > 0 && earlier.findNumber(number, numberBody);
+    if (nameTaken && (!numberTaken || nameBody <= numberBody)) {
+        checkPrefix(messages);
+        messages.append("Name ");
+        messages.append(names.at(nameIndex));
+        messages.append(" mehrfach vergeben\n");
+        return false;
     }
+    if (numberTaken) {
+        checkPrefix(messages);
+        messages.append("Nummer ");
+        appendUnsigned(messages, number);
+        messages.append(" mehrfach vergeben\n");
+        return false;
+    }
+    earlier.add(*this, position);
     return true;
 }
 
@@ -395,13 +429,15 @@ void Planet::writePlanetLine(Text& out) const
     else
         out.append(type);
 
+    // Without a `moons` value the line reports at least the moons described, or the highest
+    // moon number when that is larger.
     const int objects = static_cast<int>(moons.size());
-    int reported = moonCount; // the number the line speaks of
+    int64_t reported = moonCount;
     if (moonCount == -1) {
         reported = objects;
         for (const auto& moon : moons)
-            if (static_cast<int64_t>(moon->number) > reported)
-                reported = static_cast<int>(moon->number > 0x7FFFFFFFu ? 0x7FFFFFFFu : moon->number);
+            if (moon->number > reported)
+                reported = moon->number;
     }
     const int shown = moonCount == -1 ? objects : moonCount;
     if (shown != 0) {
@@ -411,7 +447,7 @@ void Planet::writePlanetLine(Text& out) const
                 out.append("mind. 1 Mond");
             } else {
                 out.append("mind. ");
-                appendInt(out, reported);
+                appendUnsigned(out, static_cast<uint32_t>(reported));
                 out.append(" Monde");
             }
         } else if (moonCount == 1) {

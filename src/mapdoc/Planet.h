@@ -12,15 +12,38 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
+class Planet;
 class SearchIndex;
 class StarSystem;
+
+// The names and numbers of the bodies of one list (the planets of a system, or the moons of one
+// planet) that passed their checks, each with the position of the body that has it, so that a
+// body is compared with all earlier ones by lookups instead of one by one.
+class BodyRegistry {
+public:
+    // The earliest registered body sharing a name with `body` (and which of body's names, in
+    // body's order, is the first one it shares), or false.
+    bool findName(const Planet& body, size_t& position, int& nameIndex) const;
+    // The registered body with this number, or false.
+    bool findNumber(uint32_t number, size_t& position) const;
+    void add(const Planet& body, size_t position);
+
+private:
+    std::unordered_map<std::string, size_t> names_; // upper-cased name -> body
+    std::unordered_map<uint32_t, size_t> numbers_;  // number above 0 -> body
+};
 
 class Planet final : public NamedObject {
 public:
     // The `moons` value for "oo" (very many).
     static constexpr int ManyMoons = 32000;
+    // Moons may have moons of their own, but only this many levels below their planet; deeper
+    // `moon` elements are refused, so no document can nest the reading without bound.
+    static constexpr int MaxMoonNesting = 32;
 
     // Reads the element (no required attributes); `parent` is the planet of a moon, null for a
     // planet. `valid` tells whether it succeeded.
@@ -34,8 +57,9 @@ public:
     bool isMoon() const { return parent != nullptr; }
 
     // Completes and checks the orbit and body data; false (with a message) on the first problem.
-    // `earlier` are the bodies of the same list before this one.
-    bool checkBody(Text& messages, const std::vector<std::unique_ptr<Planet>>& list, size_t index);
+    // `earlier` holds the bodies of the same list before this one, which is at `position`; the
+    // body joins it when it passes.
+    bool checkBody(Text& messages, BodyRegistry& earlier, size_t position);
     // Registers the names and places of this body (moons are registered by their planet's caller)
     // with the body's system as the object to go to.
     void collectSearchEntries(SearchIndex& index) const;
@@ -76,4 +100,7 @@ public:
     NameList mountains;
     NameList continents;
     bool mainWorld = false;
+
+private:
+    int nesting_ = 0; // 0 for a planet, 1 for its moons, 2 for their moons, ...
 };

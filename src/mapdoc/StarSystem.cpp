@@ -8,6 +8,8 @@
 #include "xml/XmlReader.h"
 
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -243,25 +245,36 @@ bool StarSystem::readFile(XmlElement& element, Text& messages, const Text& path)
 
 void StarSystem::finish(Text& messages)
 {
-    // Total mass of the suns; sun names must differ from each other.
+    // Total mass of the suns; sun names must differ from each other. Each name is looked up
+    // among those of the earlier suns (with the sun that has it); the earliest sun sharing one
+    // is the one compared with, and the first of this sun's names that it shares is reported.
+    std::unordered_map<std::string, size_t> earlierNames;
     for (size_t i = 0; i < suns.size(); ++i) {
         const Sun& sun = *suns[i];
         if (!(sun.mass > 0) || totalMass < 0)
             totalMass = -1000;
         else
             totalMass += sun.mass;
-        for (size_t j = 0; j < i; ++j) {
-            const int common = sun.names.firstCommon(suns[j]->names);
-            if (common >= 0) {
-                messages.append("System ");
-                messages.append(displayName());
-                messages.append(", doppelter Sonnen-Name: ");
-                messages.append(sun.names.at(common));
-                messages.appendNewline();
-                valid = false;
-                return;
+        int common = -1;
+        size_t commonSun = 0;
+        for (int n = 0; n < sun.names.count(); ++n) {
+            auto it = earlierNames.find(sun.names.upperAt(n));
+            if (it != earlierNames.end() && (common < 0 || it->second < commonSun)) {
+                common = n;
+                commonSun = it->second;
             }
         }
+        if (common >= 0) {
+            messages.append("System ");
+            messages.append(displayName());
+            messages.append(", doppelter Sonnen-Name: ");
+            messages.append(sun.names.at(common));
+            messages.appendNewline();
+            valid = false;
+            return;
+        }
+        for (int n = 0; n < sun.names.count(); ++n)
+            earlierNames.emplace(sun.names.upperAt(n), i);
     }
 
     // Colour from the spectral types, unless the document gave the system a colour.
@@ -311,14 +324,16 @@ void StarSystem::finish(Text& messages)
     // Every planet, and right after it its moons, completes and checks itself; the first
     // failure ends the walk.
     bool bodiesOk = true;
+    BodyRegistry checkedPlanets;
     for (size_t i = 0; bodiesOk && i < planets.size(); ++i) {
         Planet& planet = *planets[i];
-        if (!planet.checkBody(messages, planets, i)) {
+        if (!planet.checkBody(messages, checkedPlanets, i)) {
             bodiesOk = false;
             break;
         }
+        BodyRegistry checkedMoons;
         for (size_t j = 0; j < planet.moons.size(); ++j) {
-            if (!planet.moons[j]->checkBody(messages, planet.moons, j)) {
+            if (!planet.moons[j]->checkBody(messages, checkedMoons, j)) {
                 bodiesOk = false;
                 break;
             }

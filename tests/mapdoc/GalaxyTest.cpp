@@ -522,18 +522,32 @@ TEST(Galaxy, MapListsAndCounts)
 {
     ElementMap m = elementMap("<galaxy name=\"A\" position=\"1,0,0\"/><galaxy name=\"B\" position=\"*\" goto=\"A\"/>"
                               "<system name=\"Sol\" position=\"0,0,0\"/>"
-                              "<galaxy name=\"C\" messier=\"7\" position=\"0,0,-1\"/>",
+                              "<galaxy name=\"C\" messier=\"7\" position=\"0,0,-1\"/>"
+                              "<system name=\"m 7\" position=\"0,0,2\"/>"
+                              "<galaxy name=\"Zwilling\" catalog=\"UGC 1\" position=\"0,0,3\"/>"
+                              "<system name=\"zwilling\" position=\"0,0,4\"/>",
                               "", "10");
     ASSERT_TRUE(m.map->valid) << m.messages;
-    ASSERT_EQ(m.map->stellarObjects.size(), 3u);
+    const auto& objects = m.map->stellarObjects;
+    ASSERT_EQ(objects.size(), 6u);
     ASSERT_EQ(m.map->unplacedObjects.size(), 1u);
-    EXPECT_EQ(m.map->unplacedObjects[0]->gotoTarget, m.map->stellarObjects[0].get());
-    // Designations find galaxies in the map.
-    EXPECT_EQ(m.map->findObject("M 7"), m.map->stellarObjects[2].get());
-    expectNear(m.map->stellarObjects[2]->position, 0, -0.1f, 0);
+    EXPECT_EQ(m.map->unplacedObjects[0]->gotoTarget, objects[0].get());
+    // Designations find galaxies in the map, as written only; the first object of a name wins.
+    struct Find {
+        const char* name;
+        int index; // -1: none
+    };
+    const Find finds[] = {
+        {"M 7", 2}, {"m 7", 3}, {" M 7", 3}, {"C", 2}, {"ugc 1", 4}, {"ZWILLING", 4}, {"B", -1}, {"NGC 7", -1},
+    };
+    for (const Find& f : finds) {
+        const StellarObject* expected = f.index < 0 ? nullptr : objects[static_cast<size_t>(f.index)].get();
+        EXPECT_EQ(m.map->findObject(f.name), expected) << f.name;
+    }
+    expectNear(objects[2]->position, 0, -0.1f, 0);
     Text info;
     m.map->writeInfo(info, true, 0);
-    EXPECT_NE(str(info).find("stellare Objekte:\t3\nunplatzierte Objekte:\t1\n"), std::string::npos) << str(info);
+    EXPECT_NE(str(info).find("stellare Objekte:\t6\nunplatzierte Objekte:\t1\n"), std::string::npos) << str(info);
 
     // A failed galaxy: its own message and the map's syntax line.
     ElementMap f = elementMap("<galaxy name=\"M31\" position=\"0,0,0\" messier=\"x\"/>");

@@ -112,6 +112,8 @@ TEST(Library, FailuresAndWarnings)
     };
     const Case cases[] = {
         {"<library file=\"fehlt.sxlib\"/>", false, "*** Library fehlt.sxlib nicht gefunden\n"},
+        // Only regular files are read: a device named as absolute path would block the load.
+        {"<library file=\"/dev/null\"/>", false, "*** Library /dev/null nicht gefunden\n"},
         {"<library file=\"notlib.sxmap\"/>", false,
          reading("notlib.sxmap") + "*** " + mapsPath("notlib.sxmap") + " ist keine g\xFCltige Library\n"},
         {"<library file=\"lib_unnamed.sxlib\"/>", true,

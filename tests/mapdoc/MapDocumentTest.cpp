@@ -207,6 +207,30 @@ TEST(MapDocument, AttributeValues)
     EXPECT_NEAR(length(map.view), 4.0f, 1e-5);
 }
 
+TEST(MapDocument, DisplayAttributesOverrideTheMapsSettingsOnly)
+{
+    const char* keys[] = {"showRaster", "showNEWS", "showCoordSys", "showLines", "showUplines",
+                          "showLabels", "showHalos", "showTransparentScenery", "showVolumes",
+                          "showFilledVolumes", "showLegendVolumes", "showLegendAffiliations",
+                          "infoInfluence", "infoQuadrant", "showSkybox"};
+    Settings user;
+    for (const char* key : keys) {
+        int index = Settings::indexOfBool(key);
+        ASSERT_GE(index, 0) << key;
+        for (bool value : {false, true}) {
+            LoadedMap m = loadMap(mapWith(std::string(key) + "=\"" + (value ? "on" : "off") + "\""), user);
+            ASSERT_TRUE(m.map->valid) << key << m.messages;
+            EXPECT_EQ(m.map->mapSettings.getBool(index), value) << key;
+            // Every other setting is the user's.
+            for (int other = 0; other < BoolSettingCount; ++other) {
+                if (other != index) {
+                    EXPECT_EQ(m.map->mapSettings.getBool(other), user.getBool(other)) << key << " " << other;
+                }
+            }
+        }
+    }
+}
+
 TEST(MapDocument, DistanceDefaults)
 {
     struct Case {
