@@ -88,6 +88,7 @@ TEST(Label, BadValuesAndMissingAttributes)
         {base + "phase=\"1-33\"", "", invalidValue("label", "L", "phase")},
         {base + "farbe=\"rot\"", "", prefixOf("label", "L") + "unbekanntes Attribut farbe\n"},
         {base, "<b>x</b>", prefixOf("label", "L") + "unerlaubtes Kind-Tag b\n"},
+        {base + "size=\"2\" size=\"3\"", "", prefixOf("label", "L") + "doppeltes Attribut size\n"},
     };
     for (const Case& c : cases) {
         LoadedLabel l = loadLabel(c.attributes, c.children);

@@ -213,6 +213,10 @@ TEST(Volume, BadValuesFailWithTheirMessage)
         {"sphere", "center=\"0,0,0\" color=\"red\"", "<label/>", prefixOf("sphere") + "unerlaubtes Kind-Tag label\n"},
         {"sphere", "name=\"V\" center=\"0,0,0\" color=\"red\" groesse=\"3\"", "",
          prefixOf("sphere", "V") + "unbekanntes Attribut groesse\n"},
+        // Repeated attributes.
+        {"ellipsoid", "name=\"V\" center=\"0,0,0\" color=\"red\" axes=\"1,2\" phase=\"1\" axes=\"3,4\" phase=\"2\"", "",
+         prefixOf("ellipsoid", "V") + "doppeltes Attribut axes\n" + prefixOf("ellipsoid", "V") +
+             "doppeltes Attribut phase\n"},
     };
     for (const Whole& w : wholes) {
         LoadedVolume v = loadVolume(w.tag, w.attributes, w.children);
