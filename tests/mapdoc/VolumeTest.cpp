@@ -322,6 +322,9 @@ TEST(Volume, Overlaps)
         {"<ellipsoid center=\"0,0,0\" axes=\"4,2\" color=\"red\"/>", "<sphere center=\"4.5,0,0\" radius=\"1\" color=\"red\"/>", true},
         {"<ellipsoid center=\"0,0,0\" axes=\"4,2\" color=\"red\"/>", "<sphere center=\"0,3.5,0\" radius=\"1\" color=\"red\"/>", false},
         {"<ellipsoid center=\"0,0,0\" axes=\"4,2\" color=\"red\"/>", "<sphere center=\"0,2.9,0\" radius=\"1\" color=\"red\"/>", true},
+        // A flat ellipsoid, short along its orientation: the distance along it decides.
+        {"<ellipsoid center=\"0,0,0\" axes=\"1,4\" color=\"red\"/>", "<sphere center=\"2.5,0,0\" radius=\"1\" color=\"red\"/>", false},
+        {"<ellipsoid center=\"0,0,0\" axes=\"1,4\" color=\"red\"/>", "<sphere center=\"1.9,0,0\" radius=\"1\" color=\"red\"/>", true},
         // Oriented vertically.
         {"<ellipsoid center=\"0,0,0\" axes=\"4,2\" orientation=\"0,0,1\" color=\"red\"/>",
          "<sphere center=\"4.5,0,0\" radius=\"1\" color=\"red\"/>", false},
