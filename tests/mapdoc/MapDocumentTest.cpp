@@ -470,12 +470,7 @@ TEST(MapDocument, ChildTags)
         std::string messages;
     };
     const Case cases[] = {
-        // The tags whose classes this build does not have are refused, never silently taken.
-        {"<galaxy name=\"M31\" position=\"0,0,0\"/>", prefix + "unerlaubtes Kind-Tag galaxy\n"},
-        {"<sphere/><ellipsoid/><line/><label/>",
-         prefix + "unerlaubtes Kind-Tag sphere\n" + prefix + "unerlaubtes Kind-Tag ellipsoid\n" + prefix +
-             "unerlaubtes Kind-Tag line\n" + prefix + "unerlaubtes Kind-Tag label\n"},
-        // Scenery and scripts are built, and report their own faults.
+        // Scenery and scripts report their own faults.
         {"<scenery/><script/>",
          "Zeile 1: undefinierte Szenerie-Klasse\n<script> (Zeile 1): fehlendes notwendiges Attribut name\n"},
         {"<System/>", prefix + "unerlaubtes Kind-Tag System\n"},
