@@ -12,21 +12,21 @@ BOOLS = [
     ("showLabels", "true", "4", "Beschriftungen"),
     ("showAllLabels", "false", "8", "alle Objekte beschriften"),
     ("showAlternativeLabels", "false", "9", "alternative Beschriftung (Sonnen- statt Weltname)"),
-    ("showXtraLabels", "true", "?", "Sonderbeschriftungen (freie Beschriftungen der Karte)"),
+    ("showXtraLabels", "true", "?", "Sonderbeschriftungen: die freien Beschriftungen der Karte"),
     ("showHalos", "true", "5", "Halos um die Sterne"),
     ("showLegendVolumes", "false", "F5", "Legende für Volumina"),
     ("showLegendAffiliations", "false", "F6", "Legende für Zugehörigkeiten"),
-    ("showInfoDisplay", "false", "", "Info-Display"),
-    ("showInfoDisplayInFlight", "true", "", "Info-Display im Flugmodus"),
-    ("showTransparentScenery", "true", "0", "Sternwolken-Szenerie"),
+    ("showInfoDisplay", "false", "", "derzeit ohne Wirkung"),
+    ("showInfoDisplayInFlight", "true", "", "derzeit ohne Wirkung"),
+    ("showTransparentScenery", "true", "0", "Sternwolken-Szenerie und ihr Dunst im Hintergrund"),
     ("showCloudGiants", "true", "Strg 0", "große Sternwolken"),
     ("showSkybox", "false", "B", "Skybox (Sternenhimmel im Hintergrund)"),
     ("showCrosshair", "false", "F", "Fadenkreuz am markierten Objekt"),
     ("holdDistLines", "false", "", "Distanzlinien beim Markieren eines anderen Objekts halten"),
     ("playSounds", "true", "F10", "Sounds"),
     ("playAmbient", "true", "F10", "ambiente Sounds"),
-    ("gfxOverlayAlpha", "true", "", "Displays deckend (aus: durchscheinend)"),
-    ("gfxOverlaySticky", "false", "", "Displays bleiben stehen"),
+    ("gfxOverlayAlpha", "true", "", "Displays mit Alpha-Kanal zeichnen (aus: einfache Rahmen)"),
+    ("gfxOverlaySticky", "false", "", "derzeit ohne Wirkung"),
     ("gfxOverlayCenter", "false", "", "Displays in der Bildmitte statt oben links"),
     ("gfxSafetyMode", "false", "Strg R", "Sicherheits-Modus der Grafik"),
     ("gfxVsync", "true", "", "Bildaufbau mit dem Bildschirm synchronisieren"),
@@ -41,7 +41,7 @@ BOOLS = [
 # (key, default, minimum, maximum, meaning)
 INTS = [
     ("stdPriority", "3", 0, 15, "Detailstufe beim Öffnen einer Karte"),
-    ("subdivisions", "3", 0, 5, "Feinheit der Kugeln"),
+    ("subdivisions", "3", 0, 5, "Feinheit des feinsten Kugelnetzes"),
     ("gfxScreenWidth", "0", 0, 4096, "Breite im Vollbildschirm-Modus (0: wie der Desktop)"),
     ("gfxScreenHeight", "0", 0, 3072, "Höhe im Vollbildschirm-Modus (0: wie der Desktop)"),
     ("haloNumRays", "21", 0, 99, "Zahl der Strahlen im Halo"),
@@ -61,8 +61,8 @@ FLOATS = [
 TEXTS = [
     ("fontNormal", "Arial", "Schrift der Beschriftungen"),
     ("fontDisplay", "Verdana", "Schrift der Displays"),
-    ("axisMap", "", "Joystick-Achsen: leer, oder 4 bis 5 Zeichen (Achsen 0..V, dann Hat 0..3)"),
-    ("buttonMap", "", "Joystick-Knöpfe: je Knopf eine Aktion 0..C"),
+    ("axisMap", "", "Joystick: Quellen der vier Achsen, dazu der Hat (4 oder 5 Zeichen)"),
+    ("buttonMap", "", "Joystick: Aktion je Knopf, 0 bis C"),
 ]
 
 BOOL_NAMES = [k for k, *_ in BOOLS]
