@@ -539,7 +539,7 @@ def milchstrasse():
         ("name", "Milchstraße"), ("type", "galaxy.spiral"), ("author", AUTHOR),
         ("version", VERSION), ("date", DATE), ("center", "0,0,0"), ("radius", fmt(radius, 0)),
         ("rasterWidth", fmt(2 * radius / n, 0)), ("clusters", n), ("home", "Sol"),
-        ("view", "115000, 3.6, 0.75"), ("sceneryLevel", "4"), ("sceneryColor", "#fff2dc"),
+        ("view", "115000, 3.6, 0.75"), ("sceneryLevel", "2"), ("sceneryColor", "#fff2dc"),
         ("cloudGiants", "0.02"), ("labelFactor", "0.5"), ("infoQuadrant", "true"),
         ("showRaster", "false"), ("distances", "Sol, Sagittarius A*")])
     root.add(El("splash", children=[Raw(
@@ -586,13 +586,13 @@ def milchstrasse():
     root.add(Comment("Szenerie: Scheibe, Balken und Sternwolken entlang der Spiralarme"))
     root.add(El("scenery", [("name", "Scheibe"), ("class", "disk"), ("center", "0,0,0"),
                             ("axes", "52000,52000,1400"), ("kernel", "9000,0.12"),
-                            ("density", "500,350,250"), ("brightness", "0.9")]))
+                            ("density", "400,300,200"), ("brightness", "0.9")]))
     bar_angle = math.radians(27.0)
     root.add(El("scenery", [("name", "Balken"), ("class", "ellipsoid"), ("center", "0,0,0"),
                             ("axes", "16000,5500,3500"),
                             ("orientation", fmt_vec((math.cos(bar_angle), -math.sin(bar_angle),
                                                      0.0))),
-                            ("density", "300,200,100"), ("brightness", "1.2")]))
+                            ("density", "200,150,100"), ("brightness", "1.2")]))
     for name, r_kpc, beta_ref, pitch, b0, b1 in ARMS:
         points = []
         beta = b0
@@ -604,7 +604,7 @@ def milchstrasse():
             beta += step
         lines = [" ".join(points[i:i + 6]) for i in range(0, len(points), 6)]
         root.add(El("scenery", [("name", name), ("class", "discrete"),
-                                ("variation", "1700,1700,450"), ("density", "14,10,6")],
+                                ("variation", "1700,1700,450"), ("density", "8,5,3")],
                     children=[Text("\n".join(lines))]))
     root.add(Comment("Beschriftung der Spiralarme"))
     for name, r_kpc, beta_ref, pitch, b0, b1 in ARMS:
