@@ -772,23 +772,24 @@ def lokale_gruppe():
 # The small sample map
 
 def beispiel():
+    """A tiny map that uses only systems, suns and planets, so that it loads everywhere."""
     root = El("sxmap", name="Beispiel", author=AUTHOR, version=VERSION, date=DATE,
               center="0,0,0", radius="10", home="Sol")
-    root.add(El("system", name="Sol", position="0,0,0", priority="0",
-                children=[El("sun", name="Sol, Sonne", type="G2V", mass="1")]))
+    root.add(El("system", name="Sol", position="0,0,0", priority="0", planets="8",
+                children=[El("sun", name="Sol, Sonne", type="G2V", mass="1"),
+                          El("planet", name="Erde", number="3", distance="149.6",
+                             revolution="365.256", diameter="12756", mass="1")]))
     ac = by_key("alphacen")
     root.add(El("system", name="Alpha Centauri", position=fmt_vec(star_position(ac)),
                 children=[El("sun", name="Alpha Centauri A", type="G2V", mass="1.079"),
                           El("sun", name="Alpha Centauri B", type="K1V", mass="0.909")]))
     si = by_key("sirius")
     root.add(El("system", name="Sirius", position=fmt_vec(star_position(si)),
-                children=[El("sun", name="Sirius A", type="A1V", mass="2.063")]))
-    root.add(El("sphere", name="Nahbereich", center="Sol", radius="5", color="#a0ffd040"))
-    root.add(El("line", **{"from": "Sol"}, to="Sirius", color="#80ffffff"))
-    root.add(El("label", name="Titel", text="Ein kleines Beispiel", position="0,0,6",
-                color="white"))
-    return document(root, "Beispiel.sxmap", "Ein kleines Beispiel: drei Sterne, eine Kugel, "
-                    "eine Linie", wrap(FRAME_HELIO))
+                children=[El("sun", name="Sirius A", type="A1V", mass="2.063"),
+                          El("sun", name="Sirius B", type="DA2", colorStr="weiß",
+                             mass="1.018")]))
+    return document(root, "Beispiel.sxmap", "Ein kleines Beispiel: die Sonne, Alpha Centauri "
+                    "und Sirius", wrap(FRAME_HELIO))
 
 
 def main():
