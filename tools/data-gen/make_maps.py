@@ -489,10 +489,10 @@ def arm_point(r_kpc, beta_ref, pitch, beta):
 # Star clusters and nebulae: name, Messier, NGC, catalogue, type, marker, l, b, distance (ly),
 # diameter (ly), mass (millions of solar masses), constellation, priority, comment.
 CLUSTERS = [
-    ("Plejaden, Siebengestirn", 45, 0, "Melotte 22", "Ir", None, 166.57, -23.52, 444, 17, 0,
+    ("Plejaden, Siebengestirn", 45, 0, "Melotte 22", "Ir", None, 166.57, -23.52, 444, 0, 0,
      "Stier", 1, "Offener Sternhaufen aus jungen blauen Sternen, etwa 100 Millionen Jahre alt.",
      "Plejaden.jpg"),
-    ("Hyaden", 0, 0, "Melotte 25, Collinder 50", "Ir", None, 180.06, -22.34, 153, 20, 0,
+    ("Hyaden", 0, 0, "Melotte 25, Collinder 50", "Ir", None, 180.06, -22.34, 153, 0, 0,
      "Stier", 2, "Der nächste offene Sternhaufen.", None),
     ("Praesepe, Krippe", 44, 2632, "", "Ir", None, 205.92, 32.48, 577, 0, 0, "Krebs", 2,
      "Offener Sternhaufen, mit bloßem Auge als Nebelfleck zu sehen.", None),

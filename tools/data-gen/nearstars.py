@@ -207,10 +207,10 @@ SYSTEMS = [
          suns=[("70 Ophiuchi A", "K0V", 0.90, {}), ("70 Ophiuchi B", "K4V", 0.70, {})]),
     dict(key="altair", name="Altair", ra="19 50 47.0", dec="+08 52 06", plx=194.95,
          con="Adler", prio=1,
-         suns=[("Altair", "A7V", 1.79, dict(temperature=7670, rotation=8.9,
-                                           comment="Dreht sich in knapp 9 Stunden einmal "
-                                                   "um sich selbst und ist deshalb deutlich "
-                                                   "abgeplattet."))]),
+         suns=[("Altair", "A7V", 1.79, dict(temperature=7670,
+                                           comment="Dreht sich in weniger als neun Stunden "
+                                                   "einmal um sich selbst und ist deshalb "
+                                                   "deutlich abgeplattet."))]),
     dict(key="eicnc", name="EI Cancri", ra="08 58 15.2", dec="+19 45 47", plx=191.2,
          con="Krebs", prio=3,
          suns=[("EI Cancri A", "M5.5V", None, {}), ("EI Cancri B", "", None, {})]),
