@@ -1,0 +1,10 @@
+#include "platform/device/Device.h"
+#include "platform/device/Direct3D.h"
+
+VertexBuffer::~VertexBuffer() = default;
+IndexBuffer::~IndexBuffer() = default;
+Surface::~Surface() = default;
+Texture::~Texture() = default;
+Sprite::~Sprite() = default;
+Device::~Device() = default;
+Direct3D::~Direct3D() = default;
