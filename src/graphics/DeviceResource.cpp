@@ -41,13 +41,15 @@ void* DeviceResource::lock()
         graphicsFatalError(InternalDeviceError);
         return nullptr;
     }
+    locked_ = true;
     return data;
 }
 
 void DeviceResource::unlock()
 {
-    if (vertexBuffer)
+    if (vertexBuffer && locked_)
         vertexBuffer->unlock();
+    locked_ = false;
 }
 
 void* DeviceResource::lockIndices(IndexBuffer* buffer)

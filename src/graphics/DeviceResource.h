@@ -34,6 +34,9 @@ protected:
 
     Device* device;
     std::unique_ptr<VertexBuffer> vertexBuffer;
+
+private:
+    bool locked_ = false;
 };
 
 // Position vertices drawn as a line list.
