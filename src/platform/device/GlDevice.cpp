@@ -116,7 +116,7 @@ class GlTexture;
 struct GlProgramUniforms {
     GLint sprite, targetSize, view, viewProj, lighting, hasNormal, lightDirection, lightDiffuse, lightAmbient,
         globalAmbient, pointScale, pointSize, pointMin, pointMax, pointABC, textured, textureOpaque, alphaModulate,
-        pointSprite, texture;
+        pointSprite, texture, points;
 };
 
 struct PendingRun {
@@ -685,6 +685,7 @@ private:
         gl->glUniform1i(state->u.textureOpaque, formatHasAlpha(texture_->format) ? 0 : 1);
         gl->glUniform1i(state->u.alphaModulate, 1);
         gl->glUniform1i(state->u.pointSprite, 0);
+        gl->glUniform1i(state->u.points, 0);
         gl->glDrawArrays(GL_TRIANGLES, 0, GLsizei(quads_.size() / 9));
         ++state->drawCalls;
         gl->glUniform1i(state->u.sprite, 0);
@@ -770,10 +771,12 @@ void GlDeviceState::applyState(D3DPrimitiveType type)
         gl->glUniform2f(u.targetSize, float(targetWidth()), float(targetHeight()));
         dirty &= ~DirtyRender;
     }
-    int sprite = (renderStates[D3DRS_POINTSPRITEENABLE] && type == D3DPT_POINTLIST) ? 1 : 0;
-    if (sprite != pointSpriteUniform) {
-        gl->glUniform1i(u.pointSprite, sprite);
-        pointSpriteUniform = sprite;
+    // Bit 0: drawing points; bit 1: as sprites.
+    int points = type == D3DPT_POINTLIST ? (renderStates[D3DRS_POINTSPRITEENABLE] ? 3 : 1) : 0;
+    if (points != pointSpriteUniform) {
+        gl->glUniform1i(u.points, points & 1);
+        gl->glUniform1i(u.pointSprite, points >> 1);
+        pointSpriteUniform = points;
     }
     if (dirty & DirtyTransforms) {
         Matrix vp = view * projection;
@@ -1020,7 +1023,8 @@ HResult GlDevice::create(QWindow* window, const PresentParameters& params, std::
            loc("uLighting"),      loc("uHasNormal"),    loc("uLightDirection"), loc("uLightDiffuse"),
            loc("uLightAmbient"),  loc("uGlobalAmbient"), loc("uPointScale"),  loc("uPointSize"),
            loc("uPointMin"),      loc("uPointMax"),     loc("uPointABC"),     loc("uTextured"),
-           loc("uTextureOpaque"), loc("uAlphaModulate"), loc("uPointSprite"), loc("uTexture")};
+           loc("uTextureOpaque"), loc("uAlphaModulate"), loc("uPointSprite"), loc("uTexture"),
+           loc("uPoints")};
     gl->glUniform1i(s.u.texture, 0);
     gl->glUniform1i(s.u.sprite, 0);
 

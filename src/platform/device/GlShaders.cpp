@@ -32,6 +32,7 @@ uniform vec3 uLightDirection;
 uniform vec4 uLightDiffuse;
 uniform vec4 uLightAmbient;
 uniform vec4 uGlobalAmbient;
+uniform int uPoints;
 uniform int uPointScale;
 uniform float uPointSize;
 uniform float uPointMin;
@@ -67,7 +68,7 @@ void main()
     }
 
     float size = uPointSize;
-    if (uPointScale != 0) {
+    if (uPoints != 0 && uPointScale != 0) {
         float d = length((uView * world).xyz);
         size = uTargetSize.y * uPointSize * sqrt(1.0 / (uPointABC.x + uPointABC.y * d + uPointABC.z * d * d));
     }
