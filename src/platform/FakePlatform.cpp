@@ -71,6 +71,21 @@ bool FakePlatform::waitForEvents()
     return true;
 }
 
+void FakePlatform::pollEvents()
+{
+    if (!nothingQueued())
+        return;
+    ++idleLooks;
+    if (!idleActions.empty()) {
+        auto action = std::move(idleActions.front());
+        idleActions.pop_front();
+        action();
+    } else if (idleLooks > maxIdleLooks) {
+        starved = true;
+        postQuitMessage(0);
+    }
+}
+
 void FakePlatform::postSize(WindowHandle window, uintptr_t kind)
 {
     const FakeWindowState* s = windowState(window);

@@ -5,9 +5,10 @@
 // dialog results queued, the settings store in memory, a clock that moves only when told.
 // While it exists it is the process's platform.
 //
-// The message loop waits through `idleActions`: each wait runs the next action (which usually
-// posts messages, as a user would); when none is left the fake notes that it was starved and
-// lets the loop end with WM_QUIT.
+// The user acts through `idleActions`: whenever the program has nothing to do (it waits for a
+// message, or it looks for one while its views render) the next action runs, and usually posts
+// messages as a user would. When none is left the fake notes that it was starved and lets the
+// loop end with WM_QUIT (a rendering loop after `maxIdleLooks` empty looks).
 //
 // Files and folders are the real ones (tests use temporary folders).
 
@@ -70,7 +71,9 @@ public:
     bool failWindowCreation = false;
 
     std::deque<std::function<void()>> idleActions;
-    int waits = 0;
+    int waits = 0;     // times the loop waited for a message
+    int idleLooks = 0; // times the loop looked for a message without waiting and found none
+    int maxIdleLooks = 1000;
     bool starved = false;
 
     const FakeWindowState* windowState(WindowHandle window) const;
@@ -117,6 +120,7 @@ protected:
     bool nativeCreate(WindowRecord& window, int x, int y, int width, int height) override;
     void nativeDestroy(WindowRecord& window) override;
     bool waitForEvents() override;
+    void pollEvents() override;
 
 private:
     void activate(WindowHandle topLevel);

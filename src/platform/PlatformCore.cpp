@@ -189,6 +189,11 @@ bool PlatformCore::takeQueued(Message& message)
     return false;
 }
 
+bool PlatformCore::nothingQueued() const
+{
+    return queue_.empty() && !quitPosted_;
+}
+
 bool PlatformCore::peekMessage(Message& message)
 {
     pollEvents();
@@ -197,7 +202,6 @@ bool PlatformCore::peekMessage(Message& message)
 
 bool PlatformCore::getMessage(Message& message)
 {
-    pollEvents();
     while (!takeQueued(message)) {
         if (!waitForEvents()) {
             // Nothing can ever arrive; ending is better than waiting for ever.

@@ -104,8 +104,10 @@ protected:
     virtual void nativeMenuBar(WindowRecord&) {}
     // An item of a menu changed its state (structure false) or the menu gained or lost items.
     virtual void nativeMenuChanged(MenuHandle, uint32_t, bool) {}
-    // Takes in whatever the desktop has delivered, without waiting.
+    // Takes in whatever the desktop has delivered, without waiting (before a message is taken
+    // without waiting).
     virtual void pollEvents() {}
+    bool nothingQueued() const;
     // Waits until the desktop delivers something (then takes it in). Returns false when nothing
     // can ever arrive.
     virtual bool waitForEvents() = 0;

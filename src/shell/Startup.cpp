@@ -51,6 +51,31 @@ bool isOptionStart(char c)
     return c == '/' || c == '-';
 }
 
+bool isOptionName(const char* name, const char* const* names)
+{
+    for (; *names; ++names) {
+        if (!std::strcmp(name, *names))
+            return true;
+    }
+    return false;
+}
+
+const char* const fullScreenNames[] = {"fs", "-fullscreen", nullptr};
+const char* const screenSaverNames[] = {"s", "-screensaver", nullptr};
+const char* const mapNames[] = {"m", "-map", nullptr};
+
+// After the map option: a token that is an option, or empty, leaves the option without its file.
+// A token beginning with '/' that names no option is an absolute path.
+bool isMissingFileName(const Text& token)
+{
+    if (token.isEmpty() || token.first() == '-')
+        return true;
+    if (token.first() != '/')
+        return false;
+    const char* name = token.c_str() + 1;
+    return isOptionName(name, fullScreenNames) || isOptionName(name, screenSaverNames) || isOptionName(name, mapNames);
+}
+
 } // namespace
 
 bool locateInstallDir()
@@ -119,16 +144,16 @@ bool parseCommandLine(const std::vector<Text>& tokens, StartOptions& options)
         const Text& token = tokens[i];
         const char* name = token.c_str() + 1;
         if (!isOptionStart(token.first())) {
-            name = nullptr;
-        } else if (!std::strcmp(name, "fs") || !std::strcmp(name, "-fullscreen")) {
+            // not an option at all
+        } else if (isOptionName(name, fullScreenNames)) {
             options.fullScreen = true;
             continue;
-        } else if (!std::strcmp(name, "s") || !std::strcmp(name, "-screensaver")) {
+        } else if (isOptionName(name, screenSaverNames)) {
             options.screenSaver = true;
             options.fullScreen = true;
             continue;
-        } else if (!std::strcmp(name, "m") || !std::strcmp(name, "-map")) {
-            if (i + 1 >= tokens.size() || tokens[i + 1].isEmpty() || isOptionStart(tokens[i + 1].first())) {
+        } else if (isOptionName(name, mapNames)) {
+            if (i + 1 >= tokens.size() || isMissingFileName(tokens[i + 1])) {
                 warnAndEnd("Fehlender Dateiname", MB_ICONWARNING);
                 return false;
             }
