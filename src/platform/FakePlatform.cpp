@@ -52,10 +52,18 @@ bool FakePlatform::nativeCreate(WindowRecord& window, int x, int y, int width, i
 void FakePlatform::nativeDestroy(WindowRecord& window)
 {
     states_.erase(window.handle);
-    if (active_ == window.handle)
-        active_ = 0;
     if (focus_ == window.handle)
         focus_ = 0;
+    if (active_ != window.handle)
+        return;
+    // As a desktop does, the next visible top-level window becomes the active one.
+    active_ = 0;
+    for (WindowHandle h : topLevelWindows()) {
+        if (h != window.handle && isVisible(h)) {
+            activate(h);
+            break;
+        }
+    }
 }
 
 bool FakePlatform::waitForEvents()
