@@ -1,0 +1,83 @@
+#pragma once
+
+// One frame window of the program: title bar, menu bar (when the settings want one) and a
+// client area that the 3-D view fills once a document is shown. There can be several; the
+// program ends when the last one is gone.
+//
+// A ToplevelWindow belongs to its window: it is made with `open` and deleted when its window
+// is destroyed (or, at the end of the process, by its window class).
+
+#include "foundation/Text.h"
+#include "platform/Platform.h"
+#include "shell/Services.h"
+#include "shell/WindowClass.h"
+#include "shell/WindowMenu.h"
+
+#include <memory>
+
+class Canvas;
+class XmlElement;
+
+class ToplevelWindow final : public WindowObject {
+public:
+    ToplevelWindow(bool fullScreen, bool screenSaver, const Text& document);
+    ~ToplevelWindow() override;
+
+    // A new window; null (after a message) when its window cannot be made.
+    static ToplevelWindow* open(bool fullScreen, bool screenSaver, const Text& document);
+    // Ends a window object together with its window.
+    static void destroy(ToplevelWindow* window);
+
+    static intptr_t windowProcedure(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+    intptr_t handleMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+
+    void activate();
+    void deactivate();
+    void updateTitle();
+    void saveWindowRect();
+    void restoreWindowRect();
+    void fullScreenWithoutDocument();
+    void onCommand(uint32_t id);
+    void onKey(int key, bool isChar);
+
+    // Documents.
+    void openDocument(const Text& path);
+    void chooseAndOpenDocument();
+    void onDropFiles(uintptr_t drop);
+    void showDocument(XmlElement& root, Text& messages);
+    void showBuiltinMap();
+
+    // The class of all top-level windows, and the one of them that renders (null or a window
+    // with a view).
+    static WindowClass& windowClass();
+    static ToplevelWindow* activeWindow();
+    // The windows alive, in creation order.
+    static std::vector<ToplevelWindow*> all();
+
+    // The fixed notice in every title bar.
+    static const char* const titleNotice;
+    // The document text of the map shown for full screen without a document.
+    static const char* builtinMapText();
+
+    unsigned clientWidth = 0;
+    unsigned clientHeight = 0;
+    WindowHandle window = 0;
+    bool inSizeMove = false;
+    bool maximizedSeen = false;
+    bool active = false;
+    bool resizeCanvas = true;
+    bool windowed = true;
+    bool screenSaver = false;
+    Text document;
+    std::unique_ptr<Canvas> canvas;
+    WindowMenu menu;
+    WindowRect restoreRect;
+    // The view hid the mouse cursor (full-screen start, screen-saver operation).
+    bool cursorHidden = false;
+    // A valid map that no view shows, kept while the program has no viewer.
+    std::unique_ptr<LoadedMap> keptMap;
+
+private:
+    void reportLoadError(const Text& messages);
+    void destroyCanvas();
+};

@@ -1,0 +1,260 @@
+// Start-up: install folder, recorded path, settings file, command line, first window.
+
+#include "shell/ShellFixture.h"
+#include "shell/Startup.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const notFound = "Das Installationsverzeichnis konnte\nnicht gefunden werden.\nAbbruch!";
+
+class Startup : public ShellTest {
+protected:
+    // Runs the program; while it waits for the first time, what the tests want to see is noted,
+    // then the program is ended through its menu command.
+    int run(std::vector<Text> arguments = {})
+    {
+        fake.idleActions.push_back([this] {
+            sawWindows = windows().size();
+            if (!windows().empty()) {
+                ToplevelWindow* w = windows().front();
+                sawMenuBar = fake.windowMenu(w->window) != 0;
+                sawFullScreen = !w->windowed;
+                sawDocument = w->document.c_str();
+                sawVisible = fake.isVisible(w->window);
+                fake.postMessage(w->window, WM_COMMAND, 40004, 0);
+            }
+            sawDirectory = fs::current_path().string();
+        });
+        return runAstrava(arguments);
+    }
+
+    size_t sawWindows = 0;
+    bool sawMenuBar = false;
+    bool sawFullScreen = false;
+    bool sawVisible = false;
+    std::string sawDocument;
+    std::string sawDirectory;
+};
+
+} // namespace
+
+TEST_F(Startup, FromItsInstallFolderItRecordsTheFolder)
+{
+    fs::current_path(installPath());
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(fake.messageBoxes.empty());
+    EXPECT_EQ(sawWindows, 1u);
+    EXPECT_TRUE(sawVisible);
+    EXPECT_TRUE(sawMenuBar);
+    EXPECT_FALSE(sawFullScreen);
+    EXPECT_STREQ(fake.registryValues["path"].c_str(), installPath().c_str());
+    EXPECT_STREQ(services_.installDir().c_str(), installPath().c_str());
+    EXPECT_FALSE(fake.starved); // it ended by the menu command
+}
+
+TEST_F(Startup, FromElsewhereItUsesTheRecordedFolderAndMovesIntoIt)
+{
+    fake.registryKeyPresent = true;
+    fake.registryValues["path"] = installText();
+    makeFile("Maps/Sol.sxmap");
+    services_.documents[installPath("Maps/Sol.sxmap")] = TestDocument{};
+    fs::current_path(root / "Elsewhere");
+    std::ofstream(root / "Elsewhere" / "Sol.sxmap") << "not this one";
+    EXPECT_EQ(run({"-m", "Sol"}), 0);
+    EXPECT_TRUE(fake.messageBoxes.empty());
+    EXPECT_EQ(sawDirectory, installPath());
+    EXPECT_EQ(sawDocument, installPath("Maps/Sol.sxmap")); // looked up below the install folder
+    EXPECT_EQ(fake.registryValues.size(), 1u);
+}
+
+TEST_F(Startup, TheProgramFolderCountsAsInstallFolder)
+{
+    fake.executableFolderPath = installText();
+    fs::current_path(root / "Elsewhere");
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(sawWindows, 1u);
+    EXPECT_EQ(sawDirectory, installPath());
+    EXPECT_STREQ(fake.registryValues["path"].c_str(), installPath().c_str());
+}
+
+TEST_F(Startup, WithoutAnInstallFolderItEndsAfterTheMessage)
+{
+    struct Case {
+        const char* what;
+        std::string stored; // empty: nothing recorded
+        std::string removeFolder;
+    } cases[] = {
+        {"nothing recorded", "", ""},
+        {"recorded folder gone", (root / "Gone").string(), ""},
+        {"recorded folder without Audio", installPath(), "Audio"},
+        {"recorded folder without Pix", installPath(), "Pix"},
+        {"recorded folder without the program", installPath(), "astrava"},
+        {"recorded path too long", installPath() + "/" + std::string(300, 'x') + "/..", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(root / "Install" / "Audio");
+        fs::create_directories(root / "Install" / "Pix");
+        makeFile("astrava");
+        if (!c.removeFolder.empty())
+            fs::remove_all(root / "Install" / c.removeFolder);
+        fake.messageBoxes.clear();
+        fake.registryValues.clear();
+        fake.registryKeyPresent = !c.stored.empty();
+        if (!c.stored.empty())
+            fake.registryValues["path"] = c.stored.c_str();
+        fs::current_path(root / "Elsewhere");
+        fake.idleActions.clear();
+        EXPECT_EQ(runAstrava({}), 0);
+        ASSERT_EQ(fake.messageBoxes.size(), 1u);
+        EXPECT_STREQ(fake.messageBoxes[0].text.c_str(), notFound);
+        EXPECT_STREQ(fake.messageBoxes[0].title.c_str(), "Astrava-Meldung");
+        EXPECT_EQ(fake.messageBoxes[0].type, MB_ICONERROR);
+        EXPECT_EQ(fake.messageBoxes[0].owner, 0u);
+        EXPECT_TRUE(fake.windows().empty());
+        EXPECT_EQ(fake.waits, 0); // no message loop
+    }
+}
+
+TEST_F(Startup, AStoreThatCannotBeWrittenIsIgnored)
+{
+    fake.failRegistryWrites = true;
+    fs::current_path(installPath());
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(fake.messageBoxes.empty());
+    EXPECT_EQ(sawWindows, 1u);
+}
+
+TEST_F(Startup, TheSettingsFileIsReadWhenThereIsOne)
+{
+    fs::current_path(installPath());
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(services_.settingsFilesRead.empty()); // absent: defaults, no message
+
+    makeFile("astrava.sxcfg");
+    fake.idleActions.clear();
+    EXPECT_EQ(run(), 0);
+    ASSERT_EQ(services_.settingsFilesRead.size(), 1u);
+    EXPECT_EQ(services_.settingsFilesRead[0], installPath("./astrava.sxcfg"));
+    EXPECT_TRUE(fake.messageBoxes.empty());
+}
+
+TEST_F(Startup, ASettingsFileWithErrorsIsReportedAndStartGoesOn)
+{
+    makeFile("astrava.sxcfg");
+    services_.settingsLoadOk = false;
+    services_.settingsMessages = "ung\xFCltiges Tag <Bool>\n";
+    fs::current_path(installPath());
+    EXPECT_EQ(run(), 0);
+    ASSERT_EQ(fake.messageBoxes.size(), 1u);
+    EXPECT_STREQ(fake.messageBoxes[0].text.c_str(),
+                 "Die Konfigurationsdatei 'astrava.sxcfg'\nkonnte nicht korrekt gelesen werden.\n\n"
+                 "ung\xFCltiges Tag <Bool>\n");
+    EXPECT_EQ(fake.messageBoxes[0].type, MB_ICONWARNING);
+    EXPECT_EQ(fake.messageBoxes[0].owner, 0u);
+    EXPECT_EQ(sawWindows, 1u);
+}
+
+TEST_F(Startup, ASettingsFileFullOfErrorsComesInPages)
+{
+    makeFile("astrava.sxcfg");
+    services_.settingsLoadOk = false;
+    for (int i = 0; i < 30; ++i)
+        services_.settingsMessages += "Fehler " + std::to_string(i) + "\n";
+    fs::current_path(installPath());
+    EXPECT_EQ(run(), 0);
+    // 3 heading lines + 30 messages + the empty last line: 34 lines in pages of 12, 12 and 10.
+    ASSERT_EQ(fake.messageBoxes.size(), 3u);
+    EXPECT_EQ(fake.messageBoxes[0].type, MB_ICONWARNING | MB_OKCANCEL);
+    EXPECT_EQ(fake.messageBoxes[2].type, MB_ICONWARNING);
+    EXPECT_EQ(sawWindows, 1u);
+}
+
+TEST_F(Startup, TheRandomNumbersAreSeededFromTheClock)
+{
+    fake.clockMilliseconds = 987654321u;
+    fs::current_path(installPath());
+    run();
+    ASSERT_EQ(services_.seeds.size(), 1u);
+    EXPECT_EQ(services_.seeds[0], 987654321u);
+}
+
+TEST_F(Startup, CommandLineMistakesEndBeforeAnyWindow)
+{
+    fs::current_path(installPath());
+    EXPECT_EQ(runAstrava({"-map", "Sol"}), 0);
+    ASSERT_EQ(fake.messageBoxes.size(), 1u);
+    EXPECT_STREQ(fake.messageBoxes[0].text.c_str(), "Warnung: Unbekannte Option -map in der Kommandozeile\nAbbruch.");
+    EXPECT_TRUE(fake.windows().empty());
+
+    fake.messageBoxes.clear();
+    EXPECT_EQ(runAstrava({"Sol.sxmap"}), 0);
+    ASSERT_EQ(fake.messageBoxes.size(), 1u);
+    EXPECT_STREQ(fake.messageBoxes[0].text.c_str(), "Warnung: Unbekannte Option Sol.sxmap in der Kommandozeile\nAbbruch.");
+
+    fake.messageBoxes.clear();
+    EXPECT_EQ(runAstrava({"-s"}), 0); // no map in Maps: silent
+    EXPECT_TRUE(fake.messageBoxes.empty());
+    EXPECT_TRUE(fake.windows().empty());
+}
+
+TEST_F(Startup, DoubleDashMapOpensTheFirstWindowWithTheDocument)
+{
+    makeFile("Maps/Sol.sxmap");
+    services_.documents[installPath("Maps/Sol.sxmap")] = TestDocument{};
+    fs::current_path(installPath());
+    EXPECT_EQ(run({"--map", "Sol"}), 0);
+    EXPECT_TRUE(fake.messageBoxes.empty());
+    EXPECT_EQ(sawDocument, installPath("Maps/Sol.sxmap"));
+    ASSERT_EQ(services_.pathsRead.size(), 1u);
+    EXPECT_EQ(services_.pathsRead[0], installPath("Maps/Sol.sxmap"));
+    EXPECT_EQ(TestCanvas::destroyed, 1); // the view lived until the end
+}
+
+TEST_F(Startup, StartingFullScreenShowsTheEmptyMap)
+{
+    services_.settingStartFullScreen = true;
+    fs::current_path(installPath());
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(sawFullScreen);
+    ASSERT_EQ(services_.textsRead.size(), 1u);
+    EXPECT_STREQ(services_.textsRead[0].c_str(), ToplevelWindow::builtinMapText());
+}
+
+TEST_F(Startup, TheScreenSaverCoversTheDesktopWithARandomMap)
+{
+    makeFile("Maps/Eins.sxmap");
+    services_.documents[installPath("Maps/Eins.sxmap")] = TestDocument{};
+    fs::current_path(installPath());
+    WindowRect rect;
+    std::vector<int> starts;
+    bool cursorHidden = false;
+    fake.idleActions.push_back([&] {
+        ToplevelWindow* w = windows().front();
+        rect = fake.windowRect(w->window);
+        starts = canvasOf(w)->screenSaverStarts;
+        cursorHidden = fake.isCursorHidden(w->window);
+        fake.postQuitMessage(0);
+    });
+    EXPECT_EQ(runAstrava({"-s"}), 0);
+    EXPECT_EQ(rect.width(), 1920);
+    EXPECT_EQ(rect.height(), 1080);
+    EXPECT_EQ(starts, std::vector<int>{1});
+    EXPECT_TRUE(cursorHidden);
+}
+
+TEST_F(Startup, AFirstWindowThatCannotBeMadeEndsTheProgram)
+{
+    fake.failWindowCreation = true;
+    fs::current_path(installPath());
+    EXPECT_EQ(runAstrava({}), 0);
+    ASSERT_EQ(fake.messageBoxes.size(), 1u);
+    EXPECT_STREQ(fake.messageBoxes[0].text.c_str(), "Astrava Toplevel Window Class: CreateWindow failed");
+    EXPECT_EQ(fake.waits, 0);
+}
