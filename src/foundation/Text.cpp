@@ -296,14 +296,6 @@ void Text::setLength(int n)
     *body_->end = '\0';
 }
 
-char* Text::writableData()
-{
-    if (body_ == nullptr)
-        return nullptr;
-    makeUnique();
-    return body_->data;
-}
-
 bool Text::truncate(int n)
 {
     if (body_ == nullptr)
@@ -478,8 +470,14 @@ void Text::append(char c)
     terminate();
 }
 
-void Text::appendBytes(const char* s, int n)
+void Text::appendRange(const char* s, int n)
 {
+    if (n <= 0)
+        return;
+    if (body_ == nullptr) {
+        body_ = newBodyWith(s, n);
+        return;
+    }
     size_t offset = 0;
     bool inside = pointsInto(body_, s);
     if (inside)
@@ -508,7 +506,7 @@ void Text::append(const char* s, int limit)
         body_ = newBodyWith(s, n);
         return;
     }
-    appendBytes(s, n);
+    appendRange(s, n);
 }
 
 void Text::append(const Text& other)
@@ -519,7 +517,7 @@ void Text::append(const Text& other)
         body_ = newBodyWith(other.body_->data, other.body_->length);
         return;
     }
-    appendBytes(other.body_->data, other.body_->length);
+    appendRange(other.body_->data, other.body_->length);
 }
 
 void Text::prepend(const char* s)

@@ -78,18 +78,16 @@ public:
     void appendSpace() { append(' '); }
     void append(const char* s, int limit = 0);
     void append(const Text& other);
+    // Appends n bytes that need not be NUL-terminated (and may contain none).
+    void appendRange(const char* s, int n);
     void prepend(const char* s);
     void prepend(const Text& other);
 
-    // Direct write access for readers that fill a text in bulk; the caller keeps length and
-    // terminator right through `setLength`.
-    char* writableData();
+private:
     void setLength(int n);
 
-private:
     void release();
     void makeUnique();
-    void appendBytes(const char* s, int n);
 
     TextBody* body_ = nullptr;
 };

@@ -1,0 +1,164 @@
+// deps: mapdoc benchmark::benchmark
+// Loads generated maps of 1 000, 10 000 and 100 000 star systems: read (document reader),
+// build and finish (MapDocument construction, which finishes the map), and the peak of heap
+// memory in use during the load. Each system has one or two suns and three planets with one or
+// two moons, names and aliases, an affiliation; a few hundred unplaced objects go to systems by
+// name, and the map's centre, focus and home name systems too, so the name lookups are part of
+// the load. (Lines and volumes that name systems join the generated maps with their classes.)
+
+#include "config/Settings.h"
+#include "foundation/InstallDir.h"
+#include "mapdoc/MapDocument.h"
+#include "xml/XmlReader.h"
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <new>
+#include <string>
+
+// Heap accounting: bytes in use and their peak, for the whole process.
+namespace {
+std::atomic<long long> heapInUse{0};
+std::atomic<long long> heapPeak{0};
+
+void* counted(size_t size)
+{
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (p == nullptr)
+        throw std::bad_alloc();
+    long long now = heapInUse += static_cast<long long>(malloc_usable_size(p));
+    long long peak = heapPeak.load();
+    while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
+    }
+    return p;
+}
+
+void uncounted(void* p)
+{
+    if (p == nullptr)
+        return;
+    heapInUse -= static_cast<long long>(malloc_usable_size(p));
+    std::free(p);
+}
+} // namespace
+
+void* operator new(size_t size) { return counted(size); }
+void* operator new[](size_t size) { return counted(size); }
+void operator delete(void* p) noexcept { uncounted(p); }
+void operator delete[](void* p) noexcept { uncounted(p); }
+void operator delete(void* p, size_t) noexcept { uncounted(p); }
+void operator delete[](void* p, size_t) noexcept { uncounted(p); }
+
+namespace {
+
+std::string generateMap(int systems)
+{
+    unsigned seed = 20240601u + static_cast<unsigned>(systems);
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+    auto coordinate = [&next] { return std::to_string(static_cast<int>(next() % 2000) - 1000) + "." + std::to_string(next() % 10); };
+    std::string last = "Stern " + std::to_string(systems - 1);
+    std::string doc = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+                      "<sxmap name=\"Bench\" center=\"" + last + "\" focus=\"Stern 0\" home=\"" + last +
+                      " A\" radius=\"1000\" colors=\"red green blue\" distances=\"Stern 1, Stern 2\">\n";
+    for (int i = 0; i < systems; ++i) {
+        std::string n = "Stern " + std::to_string(i);
+        doc += "  <system name=\"" + n + ", HD " + std::to_string(100000 + i) + "\" position=\"" + coordinate() + "," +
+               coordinate() + "," + coordinate() + "\" affiliation=\"Reich " + std::to_string(i % 40) +
+               "\" races=\"Volk " + std::to_string(i % 7) + "\">\n";
+        doc += "    <sun name=\"" + n + " A\" type=\"G2\" mass=\"1.02\" temperature=\"5800 K\" diameter=\"1.39\"/>\n";
+        if (i % 3 == 0)
+            doc += "    <sun name=\"" + n + " B\" type=\"M5\" mass=\"0.2\"/>\n";
+        for (int p = 0; p < 3; ++p) {
+            std::string planet = n + " " + static_cast<char>('b' + p);
+            doc += "    <planet name=\"" + planet + "\" number=\"" + std::to_string(p + 1) + "\" distance=\"" +
+                   std::to_string(60 + p * 50) + "\" diameter=\"12700\">\n";
+            if (p == 0)
+                doc += "      <comment>Eine Welt mit Ozeanen &amp; Kontinenten.</comment>\n";
+            doc += "      <moon name=\"" + planet + " I\" number=\"1\" distance=\"0.38\"/>\n";
+            if (p == 2)
+                doc += "      <moon name=\"" + planet + " II\" number=\"2\" distance=\"0.6\"/>\n";
+            doc += "    </planet>\n";
+        }
+        doc += "  </system>\n";
+    }
+    // Unplaced objects that stand in for systems all over the map.
+    for (int u = 0; u < 300; ++u) {
+        doc += "  <system name=\"Fern " + std::to_string(u) + "\" position=\"*\" goto=\"Stern " +
+               std::to_string(static_cast<int>(next() % static_cast<unsigned>(systems))) + "\"/>\n";
+    }
+    doc += "</sxmap>\n";
+    return doc;
+}
+
+// One generated file per size, kept for the whole run.
+const std::string& mapFile(int systems)
+{
+    static std::map<int, std::string> files;
+    auto found = files.find(systems);
+    if (found != files.end())
+        return found->second;
+    std::string path = (std::filesystem::temp_directory_path() / ("astrava_bench_map_" + std::to_string(systems) + ".sxmap")).string();
+    std::ofstream(path, std::ios::binary) << generateMap(systems);
+    return files[systems] = path;
+}
+
+double seconds(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+void BM_MapLoad(benchmark::State& state)
+{
+    const int systems = static_cast<int>(state.range(0));
+    const std::string& path = mapFile(systems);
+    InstallDir = Text(std::filesystem::temp_directory_path().string().c_str());
+    Settings settings;
+    double readTime = 0, buildTime = 0;
+    long long peakBytes = 0;
+    size_t placed = 0;
+    for (auto _ : state) {
+        long long before = heapInUse.load();
+        heapPeak = before;
+        auto t0 = std::chrono::steady_clock::now();
+        XmlFileReader reader(Text(path.c_str()));
+        std::unique_ptr<XmlNode> root = reader.readNode();
+        auto t1 = std::chrono::steady_clock::now();
+        if (root == nullptr || !root->isElement()) {
+            state.SkipWithError("generated map not readable");
+            return;
+        }
+        Text messages;
+        MapDocument map(*static_cast<XmlElement*>(root.get()), messages, settings);
+        auto t2 = std::chrono::steady_clock::now();
+        if (!map.valid) {
+            std::fprintf(stderr, "%.2000s\n", messages.c_str());
+            state.SkipWithError("generated map not valid");
+            return;
+        }
+        readTime += seconds(t1 - t0);
+        buildTime += seconds(t2 - t1);
+        peakBytes = std::max(peakBytes, heapPeak.load() - before);
+        placed = map.stellarObjects.size();
+        benchmark::DoNotOptimize(map.homeObject);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["read_ms"] = readTime / n * 1000.0;
+    state.counters["build_finish_ms"] = buildTime / n * 1000.0;
+    state.counters["peak_MB"] = static_cast<double>(peakBytes) / (1024.0 * 1024.0);
+    state.counters["systems"] = static_cast<double>(placed);
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
+}
+
+} // namespace
+
+BENCHMARK(BM_MapLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+BENCHMARK_MAIN();

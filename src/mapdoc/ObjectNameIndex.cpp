@@ -1,0 +1,85 @@
+#include "mapdoc/ObjectNameIndex.h"
+
+#include "foundation/Text.h"
+
+namespace {
+
+constexpr uint64_t HashStart = 14695981039346656037ull;
+constexpr uint64_t HashFactor = 1099511628211ull;
+
+// The slot to start probing from: the hash's high bits mixed down (FNV's low bits are weak).
+size_t slotOf(uint64_t hash, size_t mask)
+{
+    return static_cast<size_t>((hash ^ (hash >> 29) ^ (hash >> 47)) & mask);
+}
+
+} // namespace
+
+uint64_t ObjectNameIndex::hashUpper(const char* upper)
+{
+    uint64_t h = HashStart;
+    for (; *upper != '\0'; ++upper)
+        h = (h ^ static_cast<uint8_t>(*upper)) * HashFactor;
+    return h;
+}
+
+uint64_t ObjectNameIndex::hashName(const char* name)
+{
+    while (isWhitespace(*name))
+        ++name;
+    const char* end = name;
+    for (const char* p = name; *p != '\0'; ++p) {
+        if (!isWhitespace(*p))
+            end = p + 1;
+    }
+    uint64_t h = HashStart;
+    for (; name != end; ++name)
+        h = (h ^ static_cast<uint8_t>(upperChar(*name))) * HashFactor;
+    return h;
+}
+
+void ObjectNameIndex::add(uint64_t hash, uint32_t position)
+{
+    if ((used_ + 1) * 2 > positions_.size())
+        grow();
+    const size_t mask = positions_.size() - 1;
+    for (size_t i = slotOf(hash, mask);; i = (i + 1) & mask) {
+        if (positions_[i] == Empty) {
+            hashes_[i] = hash;
+            positions_[i] = position;
+            ++used_;
+            return;
+        }
+        if (hashes_[i] == hash)
+            return;
+    }
+}
+
+int64_t ObjectNameIndex::find(uint64_t hash) const
+{
+    if (positions_.empty())
+        return -1;
+    const size_t mask = positions_.size() - 1;
+    for (size_t i = slotOf(hash, mask);; i = (i + 1) & mask) {
+        if (positions_[i] == Empty)
+            return -1;
+        if (hashes_[i] == hash)
+            return positions_[i];
+    }
+}
+
+void ObjectNameIndex::grow()
+{
+    std::vector<uint64_t> oldHashes;
+    std::vector<uint32_t> oldPositions;
+    oldHashes.swap(hashes_);
+    oldPositions.swap(positions_);
+    const size_t size = oldPositions.empty() ? 64 : oldPositions.size() * 2;
+    hashes_.assign(size, 0);
+    positions_.assign(size, Empty);
+    used_ = 0;
+    for (size_t i = 0; i < oldPositions.size(); ++i) {
+        if (oldPositions[i] != Empty)
+            add(oldHashes[i], oldPositions[i]);
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+// ObjectNameIndex: hash of a name -> position of the first object registered under it. An open
+// addressing table of two flat arrays, so a map of 100 000 systems with a million names costs
+// two allocations per growth step instead of one per name. Hashes may collide; callers confirm
+// a hit and fall back to a search in order when it is not the name they meant.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class ObjectNameIndex {
+public:
+    // The hash of an upper-cased name (NameList's form: trimmed, Latin-1 capitals).
+    static uint64_t hashUpper(const char* upper);
+    // The hash of a name as a user writes it: trimmed and upper-cased first.
+    static uint64_t hashName(const char* name);
+
+    // Registers `position` under `hash` unless the hash is already registered (first wins).
+    void add(uint64_t hash, uint32_t position);
+    // The position registered under `hash`, or -1.
+    int64_t find(uint64_t hash) const;
+    int count() const { return static_cast<int>(used_); }
+
+private:
+    void grow();
+
+    // Slot i is empty when positions_[i] == Empty.
+    static constexpr uint32_t Empty = 0xFFFFFFFFu;
+    std::vector<uint64_t> hashes_;
+    std::vector<uint32_t> positions_;
+    size_t used_ = 0;
+};

@@ -1,0 +1,497 @@
+#include "mapdoc/Planet.h"
+
+#include "foundation/NumberFormat.h"
+#include "mapdoc/SearchIndex.h"
+#include "mapdoc/StarSystem.h"
+#include "xml/TextContent.h"
+#include "xml/ValueParsers.h"
+
+#include <cmath>
+
+namespace {
+
+enum PlanetAttribute : int {
+    AttrNumber = 3,
+    AttrType,
+    AttrMoons,
+    AttrDistance,
+    AttrAphelion,
+    AttrPerihelion,
+    AttrEccentricity,
+    AttrInclination,
+    AttrRevolution,
+    AttrDiameter,
+    AttrRadius,
+    AttrRotation,
+    AttrGravity,
+    AttrObliquity,
+    AttrMass,
+    AttrTemperatureMin,
+    AttrTemperatureMax,
+    AttrTemperatureAvg,
+    AttrAtmosphere,
+    AttrHeightMax,
+    AttrCapital,
+    AttrCities,
+    AttrOceans,
+    AttrStreams,
+    AttrMountains,
+    AttrContinents,
+    AttrMainworld,
+};
+
+const char* const planetAttributeNames[] = {
+    "name",         "comment",         "number",          "type",            "moons",
+    "distance",     "aphelion",        "perihelion",      "eccentricity",    "inclination",
+    "revolution",   "diameter",        "radius",          "rotation",        "gravity",
+    "obliquity",    "mass",            "temperature_min", "temperature_max", "temperature_avg",
+    "atmosphere",   "heightMax",       "capital",         "cities",          "oceans",
+    "streams",      "mountains",       "continents",      "mainworld",
+};
+constexpr int planetAttributeCount =
+    static_cast<int>(sizeof planetAttributeNames / sizeof planetAttributeNames[0]);
+
+// Child tags: the single-name forms, then the list forms, in the order of the lists they fill.
+const char* const placeTags[] = {"continent", "city", "ocean", "stream", "mountain"};
+const char* const placeListTags[] = {"continents", "cities", "oceans", "streams", "mountains"};
+
+constexpr double EarthMassKg = 5.9742e24;
+constexpr double SolarMassKg = 1.9834e30;
+// Kepler's third law with the orbit in millions of km, the period in days and masses in kg:
+// T² = a³ / M × KeplerPeriod, a³ = M × T² × KeplerDistance.
+constexpr double KeplerPeriod = 7.925691441562544e28;
+constexpr double KeplerDistance = 1.2617195703026897e-29;
+// Surface gravity in Earth gravities from the mass in Earth masses and the radius in metres.
+constexpr double GravityFactor = 2.4600608e-14;
+
+bool differsByMoreThan(double a, double b, double limit) { return std::fabs(a - b) > limit; }
+
+} // namespace
+
+bool BodyRegistry::findName(const Planet& body, size_t& position, int& nameIndex) const
+{
+    bool found = false;
+    for (int i = 0; i < body.names.count(); ++i) {
+        auto it = names_.find(body.names.upperAt(i));
+        if (it != names_.end() && (!found || it->second < position)) {
+            position = it->second;
+            nameIndex = i;
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool BodyRegistry::findNumber(uint32_t number, size_t& position) const
+{
+    auto it = numbers_.find(number);
+    if (it == numbers_.end())
+        return false;
+    position = it->second;
+    return true;
+}
+
+void BodyRegistry::add(const Planet& body, size_t position)
+{
+    for (int i = 0; i < body.names.count(); ++i)
+        names_.emplace(body.names.upperAt(i), position);
+    if (body.number > 0)
+        numbers_.emplace(body.number, position);
+}
+
+Planet::Planet(XmlElement& element, Text& messages, StarSystem* ownerSystem, Planet* parentPlanet)
+    : system(ownerSystem), parent(parentPlanet), nesting_(parentPlanet ? parentPlanet->nesting_ + 1 : 0)
+{
+    loadElement(element, messages, 0);
+}
+
+Planet::~Planet()
+{
+    // A body that declared itself the main world and is then discarded must not stay behind as
+    // the system's main world.
+    if (system != nullptr && system->mainWorld == this)
+        system->mainWorld = nullptr;
+}
+
+const char* Planet::attributeName(int k) const
+{
+    return (k >= 1 && k <= planetAttributeCount) ? planetAttributeNames[k - 1] : "";
+}
+
+int Planet::applyAttribute(const Text& name, const Text& value)
+{
+    int k = 0;
+    for (int i = AttrNumber; i <= planetAttributeCount; ++i)
+        if (name.equals(planetAttributeNames[i - 1])) {
+            k = i;
+            break;
+        }
+    if (k == 0)
+        return NamedObject::applyAttribute(name, value);
+
+    const char* v = value.c_str();
+    double x = 0;
+    // The parsers leave x alone on failure; every check below is on a successful parse.
+    auto positive = [&](int status) { return status == ParseOk && x > 0; };
+    switch (k) {
+    case AttrNumber: {
+        uint32_t n = 0;
+        if (parseUnsigned(v, n) != ParseOk)
+            return -k;
+        number = n;
+        return k;
+    }
+    case AttrType: type = value; return k;
+    case AttrMoons: {
+        if (value.equals("oo")) {
+            moonCount = ManyMoons;
+            return k;
+        }
+        int32_t n = 0;
+        if (parseInt(v, n) != ParseOk)
+            return -k;
+        moonCount = n;
+        return k;
+    }
+    case AttrDistance:
+    case AttrAphelion:
+    case AttrPerihelion:
+        if (!positive(parseDistance(v, x)))
+            return -k;
+        (k == AttrDistance ? distance : k == AttrAphelion ? aphelion : perihelion) = x;
+        return k;
+    case AttrEccentricity:
+        if (parseDouble(v, x) != ParseOk || !(x >= 0 && x < 1))
+            return -k;
+        eccentricity = x;
+        return k;
+    case AttrInclination:
+        if (parseAngle(v, x) != ParseOk)
+            return -k;
+        inclination = x;
+        return k;
+    case AttrRevolution:
+        if (!positive(parseDouble(v, x)))
+            return -k;
+        revolution = x;
+        return k;
+    case AttrDiameter:
+        if (!positive(parseDouble(v, x)) || radius > 0)
+            return -k;
+        diameter = x;
+        radius = x / 2;
+        return k;
+    case AttrRadius:
+        if (!positive(parseDouble(v, x)) || diameter > 0)
+            return -k;
+        radius = x;
+        diameter = 2 * x;
+        return k;
+    case AttrRotation:
+        if (parseDouble(v, x) != ParseOk || x == 0)
+            return -k;
+        rotation = x;
+        return k;
+    case AttrGravity:
+        if (!positive(parseDouble(v, x)))
+            return -k;
+        gravity = x;
+        return k;
+    case AttrObliquity:
+        if (parseAngle(v, x) != ParseOk || !(x >= 0))
+            return -k;
+        obliquity = x;
+        return k;
+    case AttrMass:
+        if (!positive(parseMass(v, x, MassUnit::Planet)))
+            return -k;
+        mass = x;
+        return k;
+    case AttrTemperatureMin:
+    case AttrTemperatureMax:
+    case AttrTemperatureAvg:
+        if (parseTemperature(v, x) != ParseOk)
+            return -k;
+        (k == AttrTemperatureMin ? temperatureMin : k == AttrTemperatureMax ? temperatureMax : temperatureAvg) = x;
+        return k;
+    case AttrAtmosphere: atmosphere = value; return k;
+    case AttrHeightMax:
+        if (parseDouble(v, x) != ParseOk || !(x >= 0))
+            return -k;
+        heightMax = x;
+        return k;
+    case AttrCapital: capital = value; return k;
+    case AttrCities: cities.addNames(value); return k;
+    case AttrOceans: oceans.addNames(value); return k;
+    case AttrStreams: streams.addNames(value); return k;
+    case AttrMountains: mountains.addNames(value); return k;
+    case AttrContinents: continents.addNames(value); return k;
+    case AttrMainworld: {
+        bool flag = false;
+        if (parseBool(v, flag) != ParseOk)
+            return -k;
+        if (flag) {
+            if (system == nullptr || system->mainWorld != nullptr)
+                return -k;
+            system->mainWorld = this;
+            mainWorld = true;
+        }
+        return k;
+    }
+    default: return 0;
+    }
+}
+
+int Planet::applyChild(XmlElement& child, Text& messages)
+{
+    if (child.name.equals("moon") && nesting_ < MaxMoonNesting) {
+        auto moon = std::make_unique<Planet>(child, messages, system, this);
+        if (!moon->valid)
+            return -1;
+        moons.push_back(std::move(moon));
+        return 1;
+    }
+    NameList* lists[] = {&continents, &cities, &oceans, &streams, &mountains};
+    for (int i = 0; i < 5; ++i) {
+        if (child.name.equals(placeTags[i]))
+            return addTextAsName(child, *lists[i]) ? 2 + i : -2;
+        if (child.name.equals(placeListTags[i]))
+            return addTextAsNames(child, *lists[i]) ? 7 + i : -2;
+    }
+    return NamedObject::applyChild(child, messages);
+}
+
+void Planet::checkPrefix(Text& out) const
+{
+    if (system != nullptr && !system->names.isEmpty()) {
+        out.append("System ");
+        out.append(system->names.at(0));
+        out.append(", ");
+    }
+    if (parent != nullptr && !parent->names.isEmpty()) {
+        out.append("Planet ");
+        out.append(parent->names.at(0));
+        out.append(", ");
+    }
+    out.append(parent != nullptr ? "Mond " : "Planet ");
+    if (!names.isEmpty()) {
+        out.append(names.at(0));
+        out.appendSpace();
+        if (number > 0) {
+            out.append('(');
+            appendUnsigned(out, number);
+            out.append(") ");
+        }
+    } else if (number > 0) {
+        appendUnsigned(out, number);
+        out.appendSpace();
+    }
+    out.append(": ");
+}
+
+bool Planet::checkBody(Text& messages, BodyRegistry& earlier, size_t position)
+{
+    auto fail = [&](const char* what) {
+        checkPrefix(messages);
+        messages.append(what);
+        return false;
+    };
+
+    // Orbit: complete aphelion and perihelion from distance and eccentricity, or the
+    // eccentricity from aphelion and perihelion, and check that what was given agrees.
+    if (!(aphelion > 0 && perihelion > 0)) {
+        if (eccentricity >= 0 && distance > 0) {
+            const double expectedAphelion = distance * (1 + eccentricity);
+            const double expectedPerihelion = distance * (1 - eccentricity);
+            if ((aphelion > 0 && differsByMoreThan(aphelion, expectedAphelion, 0.01 * aphelion)) ||
+                (perihelion > 0 && differsByMoreThan(perihelion, expectedPerihelion, 0.01 * perihelion)))
+                return fail("Exzentrizit\xE4t und Aphel/Perihel passen nicht zusammen\n");
+            if (!(aphelion > 0))
+                aphelion = expectedAphelion;
+            if (!(perihelion > 0))
+                perihelion = expectedPerihelion;
+        }
+    } else {
+        if (aphelion < perihelion) {
+            const double swap = aphelion;
+            aphelion = perihelion;
+            perihelion = swap;
+        }
+        const double derived = (aphelion - perihelion) / (aphelion + perihelion);
+        if (eccentricity < 0)
+            eccentricity = derived;
+        else if (differsByMoreThan(eccentricity, derived, 0.01))
+            return fail("Exzentrizit\xE4t und Aphel/Perihel passen nicht zusammen\n");
+    }
+
+    // Mass and surface gravity from each other, given the diameter.
+    if (diameter > 0) {
+        const double r = 500 * diameter; // radius in metres
+        if (!(mass > 0) && gravity > 0)
+            mass = r * r * GravityFactor * gravity;
+        else if (!(gravity > 0) && mass > 0)
+            gravity = mass / (r * r) / GravityFactor;
+    }
+
+    // Kepler's third law around the parent planet or the system's suns.
+    double central = 0;
+    if (parent != nullptr)
+        central = parent->mass * EarthMassKg;
+    else if (system != nullptr)
+        central = system->totalMass * SolarMassKg;
+    if (central > 0) {
+        if (mass > 0)
+            central -= mass * EarthMassKg;
+        // A body heavier than what it circles leaves no central mass to compute with.
+        if (central > 0) {
+            if (!(distance > 0) && revolution > 0)
+                distance = std::cbrt(central * revolution * revolution * KeplerDistance);
+            else if (!(revolution > 0) && distance > 0)
+                revolution = std::sqrt(distance * distance * distance / central * KeplerPeriod);
+        }
+    }
+
+    // The system's main world may be given by name.
+    if (system != nullptr && !system->mainWorldName.isEmpty() && !names.isEmpty() &&
+        system->mainWorldName.equals(names.at(0)))
+        system->mainWorld = this;
+
+    if (system != nullptr && system->mainWorld == this && inclination != -1000 && inclination != 0)
+        return fail("Hauptwelt hat Bahnneigung != 0\n");
+
+    // Numbering against the announced number of planets or moons.
+    const int announced = parent != nullptr ? parent->moonCount : (system ? system->statedPlanets : -1);
+    if (number > 0) {
+        if (announced >= 0 && static_cast<uint32_t>(announced) < number) {
+            checkPrefix(messages);
+            messages.append("Nummer zu gro\xDF (");
+            appendUnsigned(messages, number);
+            messages.append(" > ");
+            appendInt(messages, announced);
+            messages.append(")\n");
+            return false;
+        }
+    } else if (announced == 1) {
+        number = 1;
+    }
+
+    // Names and numbers are unique within the list of planets or of one planet's moons. The
+    // earliest body that shares something is reported; for one body a name goes before the number.
+    size_t nameBody = 0;
+    size_t numberBody = 0;
+    int nameIndex = -1;
+    const bool nameTaken = earlier.findName(*this, nameBody, nameIndex);
+    const bool numberTaken = number > 0 && earlier.findNumber(number, numberBody);
+    if (nameTaken && (!numberTaken || nameBody <= numberBody)) {
+        checkPrefix(messages);
+        messages.append("Name ");
+        messages.append(names.at(nameIndex));
+        messages.append(" mehrfach vergeben\n");
+        return false;
+    }
+    if (numberTaken) {
+        checkPrefix(messages);
+        messages.append("Nummer ");
+        appendUnsigned(messages, number);
+        messages.append(" mehrfach vergeben\n");
+        return false;
+    }
+    earlier.add(*this, position);
+    return true;
+}
+
+void Planet::collectSearchEntries(SearchIndex& index) const
+{
+    StellarObject* target = system;
+    index.addSearchNames(names, parent != nullptr ? "Mond" : "Planet", target);
+    index.addSearchName(capital, "Hauptstadt", target);
+    index.addSearchNames(cities, "Stadt", target);
+    index.addSearchNamesSkippingCounts(oceans, "Ozean", target);
+    index.addSearchNamesSkippingCounts(streams, "Fluss", target);
+    index.addSearchNamesSkippingCounts(mountains, "Gebirge", target);
+    index.addSearchNamesSkippingCounts(continents, "Kontinent", target);
+}
+
+void Planet::writePlanetLine(Text& out) const
+{
+    if (number > 0) {
+        out.append("~  ");
+        appendUnsigned(out, number);
+    }
+    out.append("\t\x81");
+    if (names.isEmpty())
+        out.append('?');
+    else
+        names.joinNames(out, 0, 1, "/");
+    out.append("\x80\t");
+    if (type.isEmpty())
+        out.appendSpace();
+    else
+        out.append(type);
+
+    // Without a `moons` value the line reports at least the moons described, or the highest
+    // moon number when that is larger.
+    const int objects = static_cast<int>(moons.size());
+    int64_t reported = moonCount;
+    if (moonCount == -1) {
+        reported = objects;
+        for (const auto& moon : moons)
+            if (moon->number > reported)
+                reported = moon->number;
+    }
+    const int shown = moonCount == -1 ? objects : moonCount;
+    if (shown != 0) {
+        out.append("\t(");
+        if (moonCount == -1) {
+            if (reported == 1) {
+                out.append("mind. 1 Mond");
+            } else {
+                out.append("mind. ");
+                appendUnsigned(out, static_cast<uint32_t>(reported));
+                out.append(" Monde");
+            }
+        } else if (moonCount == 1) {
+            out.append("ein Mond");
+        } else if (moonCount == 2) {
+            out.append("zwei Monde");
+        } else if (moonCount >= ManyMoons) {
+            out.append("viele Monde");
+        } else if (moonCount >= 3) {
+            appendInt(out, moonCount);
+            out.append(" Monde");
+        }
+        if (reported == 1) {
+            if (!moons.empty() && !moons[0]->names.isEmpty()) {
+                out.append(": ");
+                moons[0]->names.joinNames(out, 0, -1, "/");
+            }
+        } else if (reported == 2) {
+            bool first = true;
+            for (const auto& moon : moons) {
+                if (moon->names.isEmpty())
+                    continue;
+                out.append(first ? ": " : ", ");
+                out.append(moon->names.at(0));
+                first = false;
+            }
+        }
+        out.append(')');
+    } else if (moonCount == 0) {
+        out.append("\t(keine Monde)");
+    }
+    out.appendNewline();
+}
+
+bool Planet::writeMainWorldDetails(Text& out, bool wroteSomething) const
+{
+    if (!hasComment())
+        return false;
+    if (wroteSomething)
+        out.append('\x85');
+    if (!names.isEmpty())
+        out.append(names.at(0));
+    out.append(": ");
+    bool noSeparator = false;
+    writeComment(out, noSeparator);
+    return true;
+}

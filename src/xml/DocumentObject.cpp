@@ -1,0 +1,143 @@
+#include "xml/DocumentObject.h"
+
+#include "foundation/NumberFormat.h"
+
+#include <climits>
+
+namespace {
+
+uint64_t bitFor(int k) { return (k >= 1 && k <= 64) ? uint64_t{1} << (k - 1) : 0; }
+
+} // namespace
+
+DocumentObject::~DocumentObject() = default;
+
+void DocumentObject::messagePrefix(const XmlElement& element, Text& messages) const
+{
+    messages.append('<');
+    messages.append(element.name);
+    messages.append("> (");
+    const char* name = displayName();
+    if (name != nullptr && *name != '\0' && !element.name.equals("sxmap")) {
+        messages.append(name);
+        messages.append(", ");
+    }
+    messages.append("Zeile ");
+    appendInt(messages, element.line);
+    messages.append("): ");
+}
+
+void DocumentObject::checkAttributes(XmlElement& element, Text& messages, uint64_t requiredMask)
+{
+    element.rewind();
+    uint64_t seen = 0;
+    uint64_t duplicate = 0;
+    Text name;
+    Text value;
+    while (element.hasMoreAttributes()) {
+        element.nextAttribute(name, value);
+        int result = applyAttribute(name, value);
+        if (result == 0) {
+            messagePrefix(element, messages);
+            messages.append("unbekanntes Attribut ");
+            messages.append(name);
+            messages.appendNewline();
+            valid = false;
+            continue;
+        }
+        if (result < 0) {
+            messagePrefix(element, messages);
+            messages.append("ung\xFCltiger Wert f\xFCr Attribut ");
+            messages.append(name);
+            messages.appendNewline();
+            valid = false;
+            result = result == INT_MIN ? 0 : -result;
+        }
+        // A number outside 1..64 has no bit; such an attribute simply takes no part in the
+        // required and duplicate checks.
+        uint64_t bit = bitFor(result);
+        if ((seen & bit) != 0)
+            duplicate |= bit;
+        else
+            seen |= bit;
+    }
+    for (int k = 1; k <= 64; ++k) {
+        if ((requiredMask & ~seen & bitFor(k)) != 0) {
+            messagePrefix(element, messages);
+            messages.append("fehlendes notwendiges Attribut ");
+            messages.append(attributeName(k));
+            messages.appendNewline();
+            valid = false;
+        }
+    }
+    for (int k = 1; k <= 64; ++k) {
+        if ((duplicate & bitFor(k)) != 0) {
+            messagePrefix(element, messages);
+            messages.append("doppeltes Attribut ");
+            messages.append(attributeName(k));
+            messages.appendNewline();
+            valid = false;
+        }
+    }
+}
+
+void DocumentObject::checkChildren(XmlElement& element, Text& messages)
+{
+    while (XmlNode* node = element.nextChild()) {
+        if (!node->isElement())
+            continue;
+        auto& child = static_cast<XmlElement&>(*node);
+        int result = applyChild(child, messages);
+        if (result > 0)
+            continue;
+        valid = false;
+        if (result == 0) {
+            messagePrefix(element, messages);
+            messages.append("unerlaubtes Kind-Tag ");
+            messages.append(child.name);
+            messages.appendNewline();
+        } else if (result == -2) {
+            messagePrefix(element, messages);
+            messages.append("Syntax-Fehler im Kind-Tag ");
+            messages.append(child.name);
+            messages.appendNewline();
+        }
+    }
+}
+
+bool DocumentObject::loadElement(XmlElement& element, Text& messages, uint64_t requiredMask)
+{
+    valid = true;
+    checkAttributes(element, messages, requiredMask);
+    checkChildren(element, messages);
+    return valid;
+}
+
+void DocumentObject::reportAttributeError(const XmlElement& element, Text& messages, const char* name,
+                                          const Text& value) const
+{
+    messagePrefix(element, messages);
+    messages.append("Fehler im Attribut ");
+    messages.append(name);
+    if (!value.isEmpty()) {
+        messages.append(": ");
+        messages.append(value);
+    }
+    messages.appendNewline();
+}
+
+void DocumentObject::reportMissingAttribute(const XmlElement& element, Text& messages, const char* name) const
+{
+    messagePrefix(element, messages);
+    messages.append("fehlendes Attribut ");
+    messages.append(name);
+    messages.appendNewline();
+}
+
+void DocumentObject::reportNotFound(const XmlElement& element, Text& messages, const char* name) const
+{
+    messagePrefix(element, messages);
+    messages.append("Objekt nicht gefunden: ");
+    messages.append(name);
+    messages.appendNewline();
+}

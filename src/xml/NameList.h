@@ -1,0 +1,72 @@
+#pragma once
+
+// NameList: an ordered list of names (object names and aliases, keywords, races, ...) matched
+// ignoring case. All items live NUL-terminated in one buffer, their Latin-1 upper-cased copies at
+// the same offsets in a second buffer, so lookups are plain byte comparisons of the upper-cased
+// copies. Items are only ever appended (or the whole list cleared).
+
+#include "foundation/Text.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class NameList {
+public:
+    NameList() = default;
+
+    int count() const { return static_cast<int>(offsets_.size()); }
+    bool isEmpty() const { return offsets_.empty(); }
+    void clear();
+
+    // Trims whitespace at both ends; appends what remains as one item (commas are not special,
+    // duplicates are kept). Nothing is added for an all-blank text.
+    void addName(const char* text);
+    void addName(const Text& text) { addName(text.c_str()); }
+    // Splits at commas; each piece is trimmed, empty pieces are skipped, a piece equal (ignoring
+    // case) to an item already in the list is dropped, the others are appended in order.
+    void addNames(const char* text);
+    void addNames(const Text& text) { addNames(text.c_str()); }
+    // Adds the first min(n, other.count()) items of `other`, each through addNames.
+    void addNamesFrom(const NameList& other, int n);
+
+    // Index of the first item equal to the trimmed text ignoring case, or -1.
+    int findName(const char* text) const;
+    int findName(const Text& text) const { return findName(text.c_str()); }
+
+    // Item i, or null when i is out of range.
+    const char* at(int i) const;
+    // Upper-cased item i, or null when i is out of range.
+    const char* upperAt(int i) const;
+    // Copies item i into `out`; false (out untouched) when i is out of range.
+    bool copyAt(int i, Text& out) const;
+
+    // Index in this list of the first item equal (ignoring case) to any item of `other`, or -1.
+    int firstCommon(const NameList& other) const;
+    // The first pair (i here, j in other; i-major order) of items equal ignoring case.
+    bool commonPair(const NameList& other, int& i, int& j) const;
+
+    // Appends items first..last separated by `separator`. A negative first counts as 0, a
+    // negative last means the last item; last is clipped to the last item.
+    void joinNames(Text& out, int first, int last, const char* separator) const;
+    // Info-text layout: ":\t" and the items separated by ", ", a line break after every
+    // `perLine` items (the next line starting with a tab). A leading count item (a number above
+    // 0) is not listed; with `showCount` it is shown as " (c)" or, when it is the only item, as
+    // ":\tc\n".
+    void formatNames(Text& out, bool showCount, int perLine) const;
+
+private:
+    void append(const char* begin, const char* end);
+    // Index of the first item whose upper-cased form is upper[0..length), or -1.
+    int findUpper(const char* upper, size_t length) const;
+    void indexItem(int i);
+    void rebuildIndex();
+
+    std::vector<char> items_;
+    std::vector<char> upper_;
+    std::vector<std::size_t> offsets_;
+    // Long lists also keep an open-addressing table of item indices (first occurrence of each
+    // upper-cased form), so adding or finding names stays linear even for huge name texts;
+    // short lists are searched directly.
+    std::vector<int32_t> index_;
+};

@@ -1,0 +1,682 @@
+#include "xml/XmlReader.h"
+
+#include "foundation/Encoding.h"
+#include "foundation/NumberFormat.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+bool isNameStart(int c) { return CharClass::has(c, CharClass::Letter | CharClass::NameStartMark); }
+bool isNameChar(int c)
+{
+    return CharClass::has(c, CharClass::Letter | CharClass::Digit | CharClass::NameMark | CharClass::NameStartMark);
+}
+bool isSpace(int c) { return CharClass::has(c, CharClass::Blank | CharClass::LineEnd); }
+
+struct Entity {
+    const char* name;
+    char byte;
+};
+constexpr Entity entities[] = {
+    {"amp", '&'}, {"gt", '>'}, {"lt", '<'}, {"apos", '\''}, {"quot", '"'},
+    {"laquo", '\xAB'}, {"raquo", '\xBB'}, {"nbsp", '\xA0'},
+};
+
+// Bytes that end a run of plain text: the parser must look at them one by one.
+struct RunStops {
+    bool text[256] = {};
+    bool quoted[256] = {};
+    constexpr RunStops()
+    {
+        for (int c : {0, int{'\r'}, int{'\n'}, int{'&'}, int{'<'}})
+            text[c] = true;
+        for (int c : {0, int{'\r'}, int{'\n'}, int{'\t'}, int{'"'}})
+            quoted[c] = true;
+    }
+};
+constexpr RunStops runStops;
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Characters
+
+void XmlReader::reset()
+{
+    line_ = 1;
+    current_ = 0;
+    ended_ = false;
+    failed_ = false;
+}
+
+int XmlReader::read()
+{
+    for (;;) {
+        if (ended_)
+            return current_ = -1;
+        if (next_ == limit_ && !refill()) {
+            ended_ = true;
+            failed_ = true;
+            return current_ = -1;
+        }
+        int c = *next_++;
+        if (c == 0) {
+            // A NUL byte ends the input for good, even if a character is pushed back later.
+            ended_ = true;
+            failed_ = true;
+            return current_ = -1;
+        }
+        if (c == '\r')
+            continue;
+        if (c == '\n')
+            ++line_;
+        return current_ = c;
+    }
+}
+
+void XmlReader::unread()
+{
+    if (ended_)
+        return;
+    if (current_ == '\n')
+        --line_;
+    --next_;
+}
+
+void XmlReader::unreadAndMakeLessThan()
+{
+    unread();
+    current_ = '<';
+}
+
+void XmlReader::appendLinePrefix()
+{
+    messages_.append("Zeile ");
+    appendInt(messages_, line_);
+    messages_.append(": ");
+}
+
+void XmlReader::appendFound()
+{
+    if (atEnd()) {
+        messages_.append("[Dateiende]");
+    } else if (CharClass::has(current_, CharClass::Printable)) {
+        messages_.append(static_cast<char>(current_));
+    } else {
+        appendVisibleChar(messages_, static_cast<char>(current_));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Whitespace, comments, names, quoted strings
+
+bool XmlReader::skipCommentBody()
+{
+    // Entered after "<!--"; the first "--" must close the comment.
+    bool dash = false;
+    for (;;) {
+        read();
+        if (atEnd())
+            return false;
+        if (current_ == '-') {
+            if (dash) {
+                read();
+                return current_ == '>';
+            }
+            dash = true;
+        } else {
+            dash = false;
+        }
+    }
+}
+
+bool XmlReader::skipWhitespaceAndComments()
+{
+    for (;;) {
+        while (isSpace(current_))
+            read();
+        if (current_ != '<')
+            return true;
+        read();
+        if (current_ != '!') {
+            unreadAndMakeLessThan();
+            return true;
+        }
+        read();
+        if (current_ == '-') {
+            read();
+            if (current_ != '-' || !skipCommentBody()) {
+                appendLinePrefix();
+                messages_.append("Kommentar-Fehler (falsche Schachtelung, nicht geschlossen, etc.)\n");
+                return false;
+            }
+            read();
+            continue;
+        }
+        if (current_ == '[') {
+            read();
+            Text name;
+            if (readName(name) && name.equalsNoCase("cdata")) {
+                appendLinePrefix();
+                messages_.append("CDATA-Sektionen nicht unterst\xFCtzt\n");
+            } else {
+                appendLinePrefix();
+                messages_.append("Syntax-Fehler\n");
+            }
+            return false;
+        }
+        if (isNameStart(current_)) {
+            Text name;
+            readName(name);
+            if (name.equals("DOCTYPE")) {
+                Text typeName;
+                if (skipWhitespaceAndComments() && readName(typeName)) {
+                    appendLinePrefix();
+                    messages_.append("Dateiformat ");
+                    messages_.append(typeName);
+                    messages_.append(" nicht unterst\xFCtzt\n");
+                } else {
+                    appendLinePrefix();
+                    messages_.append("Syntax-Fehler\n");
+                }
+                return false;
+            }
+            name.toUpper();
+            appendLinePrefix();
+            messages_.append("<!");
+            messages_.append(name);
+            messages_.append("> : ");
+            if (name.equals("ELEMENT") || name.equals("ATTLIST"))
+                messages_.append("Schema-");
+            else if (name.equals("ENTITY"))
+                messages_.append("Entity-");
+            messages_.append("Deklarationen nicht unterst\xFCtzt\n");
+            return false;
+        }
+        appendLinePrefix();
+        messages_.append("Syntax-Fehler\n");
+        return false;
+    }
+}
+
+bool XmlReader::readName(Text& name)
+{
+    if (!isNameStart(current_)) {
+        appendLinePrefix();
+        messages_.append("Bezeichner erwartet, '");
+        appendFound();
+        messages_.append("' gefunden\n");
+        return false;
+    }
+    name.clear();
+    do {
+        name.appendRaw(static_cast<char>(current_));
+        read();
+    } while (isNameChar(current_));
+    name.terminate();
+    return true;
+}
+
+bool XmlReader::readQuoted(Text& value)
+{
+    if (current_ != '"') {
+        appendLinePrefix();
+        messages_.append("Anf\xFChrungszeichen '\"' erwartet, '");
+        appendFound();
+        messages_.append("' gefunden\n");
+        return false;
+    }
+    value.clear();
+    for (;;) {
+        read();
+        if (atEnd()) {
+            value.terminate();
+            appendLinePrefix();
+            messages_.append("Dateiende in einem String in Anf\xFChrungszeichen\n");
+            return false;
+        }
+        if (current_ == '"')
+            break;
+        value.appendRaw(isSpace(current_) ? ' ' : static_cast<char>(current_));
+        const unsigned char* run = next_;
+        while (run != limit_ && !runStops.quoted[*run])
+            ++run;
+        value.appendRange(reinterpret_cast<const char*>(next_), static_cast<int>(run - next_));
+        next_ = run;
+    }
+    value.terminate();
+    read();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Document head
+
+bool XmlReader::parseProlog()
+{
+    if (!skipWhitespaceAndComments())
+        return false;
+    if (current_ != '<')
+        return true;
+    read();
+    if (current_ != '?') {
+        unreadAndMakeLessThan();
+        return true;
+    }
+    if (read() != 'x' || read() != 'm' || read() != 'l')
+        return false;
+    read();
+    if (!isSpace(current_))
+        return false;
+    if (!skipWhitespaceAndComments())
+        return false;
+    Text name;
+    if (!readName(name))
+        return false;
+    bool haveVersion = false;
+    bool haveEncoding = false;
+    for (;;) {
+        bool isVersion = name.equals("version");
+        bool isEncoding = name.equals("encoding");
+        if (!isVersion && !isEncoding && !name.equals("standalone"))
+            return false;
+        if (!skipWhitespaceAndComments() || current_ != '=')
+            return false;
+        read();
+        if (!skipWhitespaceAndComments())
+            return false;
+        Text value;
+        readQuoted(value); // a failure has reported itself; the value read so far is judged below
+        if (isVersion) {
+            if (haveVersion) {
+                messages_.append("mehrere Versionen angegeben\n");
+                return false;
+            }
+            haveVersion = true;
+            if (!value.equals("1.0")) {
+                messages_.append("XML-Version wird nicht unterst\xFCtzt: ");
+                messages_.append(value);
+                messages_.append('\n');
+                return false;
+            }
+        } else if (isEncoding) {
+            if (haveEncoding) {
+                messages_.append("mehrere Codierungen angegeben\n");
+                return false;
+            }
+            haveEncoding = true;
+            if (!value.equalsNoCase("iso-8859-1") && !value.equalsNoCase("iso-8859-15")) {
+                messages_.append("Codierung wird nicht unterst\xFCtzt: ");
+                messages_.append(value);
+                messages_.append('\n');
+                return false;
+            }
+        }
+        if (!skipWhitespaceAndComments())
+            return false;
+        if (current_ == '?') {
+            read();
+            if (current_ != '>')
+                return false;
+            read();
+            return haveVersion;
+        }
+        if (!readName(name))
+            return false;
+    }
+}
+
+void XmlReader::parseHead()
+{
+    read();
+    if (!parseProlog()) {
+        messages_.append("Fehler im Prolog <?xml>\n");
+        failed_ = true;
+        return;
+    }
+    if (!skipWhitespaceAndComments()) {
+        failed_ = true;
+        return;
+    }
+    if (current_ != '<') {
+        messages_.append("keine g\xFCltige XML-Datei\n");
+        failed_ = true;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Nodes
+
+std::unique_ptr<XmlNode> XmlReader::readNode()
+{
+    if (!skipWhitespaceAndComments() || atEnd())
+        return nullptr;
+    if (current_ != '<')
+        return parseTextBlock(false);
+    bool ignored = false;
+    std::unique_ptr<XmlElement> element = parseElement(ignored);
+    if (ignored)
+        return std::make_unique<XmlText>();
+    return element;
+}
+
+XmlReader::StartTag XmlReader::parseStartTag(std::unique_ptr<XmlElement>& out)
+{
+    read();
+    auto element = std::make_unique<XmlElement>(Text(15), line_);
+    bool instruction = current_ == '?';
+    if (instruction)
+        read();
+    if (!readName(element->name)) {
+        appendLinePrefix();
+        messages_.append("ung\xFCltiger Bezeichner im Start-Tag\n");
+        return StartTag::Failed;
+    }
+    if (!skipWhitespaceAndComments())
+        return StartTag::Failed;
+    while (CharClass::has(current_, CharClass::Letter)) {
+        element->attributes.emplace_back();
+        XmlAttribute& attribute = element->attributes.back();
+        readName(attribute.name); // cannot fail: the current character is a letter
+        if (!skipWhitespaceAndComments())
+            return StartTag::Failed;
+        if (current_ != '=')
+            continue; // a bare attribute name keeps an empty value
+        read();
+        if (!skipWhitespaceAndComments())
+            return StartTag::Failed;
+        if (!readQuoted(attribute.value)) {
+            appendLinePrefix();
+            messages_.append("ung\xFCltiger String f\xFCr Attribut ");
+            messages_.append(attribute.name);
+            messages_.append(" in Tag ");
+            messages_.append(element->name);
+            messages_.append('\n');
+            return StartTag::Failed;
+        }
+        if (!skipWhitespaceAndComments())
+            return StartTag::Failed;
+    }
+    if (instruction) {
+        if (current_ == '?') {
+            read();
+            if (current_ == '>') {
+                appendLinePrefix();
+                messages_.append("Warnung, Instruktion <?");
+                messages_.append(element->name);
+                messages_.append("?> ignoriert\n");
+                read();
+                return StartTag::Ignored;
+            }
+        }
+        appendLinePrefix();
+        messages_.append("Syntax-Fehler\n");
+        return StartTag::Failed;
+    }
+    if (current_ == '/') {
+        read();
+        if (current_ != '>') {
+            appendLinePrefix();
+            messages_.append("Syntax-Fehler\n");
+            return StartTag::Failed;
+        }
+        read();
+        if (!skipWhitespaceAndComments())
+            return StartTag::Failed;
+        out = std::move(element);
+        return StartTag::SelfClosed;
+    }
+    if (current_ == '>') {
+        read();
+        if (!skipWhitespaceAndComments())
+            return StartTag::Failed;
+        out = std::move(element);
+        return StartTag::Open;
+    }
+    appendLinePrefix();
+    messages_.append("Syntax-Fehler, vielleicht Fehler bei vorangegangenen Anf\xFChrungszeichen?\n");
+    return StartTag::Failed;
+}
+
+// Elements are read with an explicit stack of open elements, so that no nesting depth can
+// exhaust the call stack. An element joins its parent when its end tag has been read.
+std::unique_ptr<XmlElement> XmlReader::parseElement(bool& ignored)
+{
+    ignored = false;
+    std::unique_ptr<XmlElement> root;
+    switch (parseStartTag(root)) {
+    case StartTag::Failed: return nullptr;
+    case StartTag::Ignored: ignored = true; return nullptr;
+    case StartTag::SelfClosed: return root;
+    case StartTag::Open: break;
+    }
+    std::vector<std::unique_ptr<XmlElement>> open;
+    open.push_back(std::move(root));
+    for (;;) {
+        XmlElement& top = *open.back();
+        if (atEnd()) {
+            appendLinePrefix();
+            messages_.append("unerwartetes Dateiende, Tag <");
+            messages_.append(top.name);
+            messages_.append("> (Zeile ");
+            appendInt(messages_, top.line);
+            messages_.append(") nicht beendet");
+            return nullptr;
+        }
+        if (current_ != '<') {
+            std::unique_ptr<XmlText> text = parseTextBlock(false);
+            if (!text)
+                return nullptr;
+            top.children.push_back(std::move(text));
+            continue;
+        }
+        read();
+        if (current_ == '/') {
+            read();
+            Text endName;
+            if (!readName(endName) || current_ != '>') {
+                appendLinePrefix();
+                messages_.append("Syntax-Fehler\n");
+                return nullptr;
+            }
+            read();
+            if (!endName.equals(top.name)) {
+                appendLinePrefix();
+                messages_.append("Tag <");
+                messages_.append(top.name);
+                messages_.append("> (Zeile ");
+                appendInt(messages_, top.line);
+                messages_.append(") beendet mit </");
+                messages_.append(endName);
+                messages_.append(">\n");
+                return nullptr;
+            }
+            std::unique_ptr<XmlElement> done = std::move(open.back());
+            open.pop_back();
+            if (open.empty())
+                return done;
+            open.back()->children.push_back(std::move(done));
+            continue;
+        }
+        if (current_ == '!') {
+            // A comment directly after an end tag or an instruction starts a text block, as
+            // it would after any other character.
+            std::unique_ptr<XmlText> text = parseTextBlock(true);
+            if (!text)
+                return nullptr;
+            if (!text->text.isEmpty())
+                top.children.push_back(std::move(text));
+            continue;
+        }
+        unreadAndMakeLessThan();
+        std::unique_ptr<XmlElement> child;
+        switch (parseStartTag(child)) {
+        case StartTag::Failed: return nullptr;
+        case StartTag::Ignored: break;
+        case StartTag::SelfClosed: top.children.push_back(std::move(child)); break;
+        case StartTag::Open: open.push_back(std::move(child)); break;
+        }
+    }
+}
+
+bool XmlReader::parseReference(Text& text)
+{
+    read();
+    if (current_ == '#') {
+        read();
+        int digits = 0;
+        unsigned value = 0;
+        while (CharClass::has(current_, CharClass::Digit)) {
+            if (value <= 255)
+                value = value * 10 + static_cast<unsigned>(current_ - '0');
+            ++digits;
+            read();
+        }
+        if (current_ != ';' || digits == 0 || value < 32 || value > 255) {
+            appendLinePrefix();
+            messages_.append("Syntax-Fehler\n");
+            return false;
+        }
+        text.appendRaw(static_cast<char>(value));
+        read();
+        return true;
+    }
+    Text name;
+    if (!readName(name)) {
+        appendLinePrefix();
+        messages_.append("ung\xFCltiger Bezeichner f\xFCr Entity (nach &)\n");
+        return false;
+    }
+    if (current_ != ';') {
+        appendLinePrefix();
+        messages_.append("fehlendes Semikolon nach Entity ");
+        messages_.append(name);
+        messages_.append('\n');
+        return false;
+    }
+    for (const Entity& entity : entities) {
+        if (name.equals(entity.name)) {
+            text.appendRaw(entity.byte);
+            read();
+            return true;
+        }
+    }
+    appendLinePrefix();
+    messages_.append("unbekannte/nicht implementierte Entity ");
+    messages_.append(name);
+    messages_.append('\n');
+    return false;
+}
+
+std::unique_ptr<XmlText> XmlReader::parseTextBlock(bool enteredAtCommentStart)
+{
+    auto node = std::make_unique<XmlText>(Text(31));
+    Text& text = node->text;
+    bool inComment = enteredAtCommentStart;
+    for (;;) {
+        if (inComment) {
+            // Entered after "<!"; inside a text block "--" may stand in the comment itself.
+            inComment = false;
+            if (read() != '-' || read() != '-')
+                return nullptr;
+            int dashes = 0;
+            for (;;) {
+                read();
+                if (atEnd())
+                    return nullptr;
+                if (current_ == '>' && dashes >= 2)
+                    break;
+                dashes = current_ == '-' ? dashes + 1 : 0;
+            }
+            read();
+            continue;
+        }
+        if (atEnd()) {
+            appendLinePrefix();
+            messages_.append("Dateiende in einem Textblock\n");
+            return nullptr;
+        }
+        if (current_ == '&') {
+            if (!parseReference(text))
+                return nullptr;
+            continue;
+        }
+        if (current_ == '<') {
+            read();
+            if (current_ == '!') {
+                inComment = true;
+                continue;
+            }
+            if (current_ == '/' || current_ == '?' || isNameStart(current_)) {
+                unreadAndMakeLessThan();
+                break;
+            }
+            // A '<' that starts no markup is kept as text; the character after it is looked at
+            // afresh.
+            text.appendRaw('<');
+            continue;
+        }
+        text.appendRaw(static_cast<char>(current_));
+        const unsigned char* run = next_;
+        while (run != limit_ && !runStops.text[*run])
+            ++run;
+        text.appendRange(reinterpret_cast<const char*>(next_), static_cast<int>(run - next_));
+        next_ = run;
+        read();
+    }
+    text.terminate();
+    text.shrinkToFit();
+    return node;
+}
+
+// ---------------------------------------------------------------------------------------------
+// File and string readers
+
+XmlFileReader::XmlFileReader(const Text& path) { open(path); }
+
+XmlFileReader::~XmlFileReader()
+{
+    if (file_ != nullptr)
+        std::fclose(file_);
+}
+
+void XmlFileReader::open(const Text& path)
+{
+    reset();
+    next_ = limit_ = buffer_;
+    file_ = std::fopen(cp1252ToUtf8(path.c_str()).c_str(), "rb");
+    if (file_ == nullptr) {
+        markUnreadable();
+        return;
+    }
+    parseHead();
+}
+
+void XmlFileReader::reopen(const Text& path)
+{
+    if (file_ != nullptr) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    open(path);
+}
+
+bool XmlFileReader::refill()
+{
+    if (file_ == nullptr)
+        return false;
+    size_t n = std::fread(buffer_, 1, sizeof buffer_, file_);
+    next_ = buffer_;
+    limit_ = buffer_ + n;
+    return n > 0;
+}
+
+XmlStringReader::XmlStringReader(const char* text)
+{
+    reset();
+    next_ = reinterpret_cast<const unsigned char*>(text);
+    limit_ = next_ + std::strlen(text);
+    parseHead();
+}

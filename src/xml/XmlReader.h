@@ -1,0 +1,100 @@
+#pragma once
+
+// The document reader: a strict, small subset of XML 1.0 (optional prolog, comments, elements
+// with double-quoted attributes, text with a fixed set of entities and decimal character
+// references). Every problem appends one German line to `messages`. Bytes are stored as they
+// come (no transcoding), except that CR is dropped and entities become their byte.
+//
+// Input is consumed one character at a time with a single character of push-back. The readers
+// keep their input in a block buffer so that fetching a character is a pointer step, not a call.
+
+#include "foundation/Text.h"
+#include "xml/XmlNode.h"
+
+#include <cstdio>
+#include <memory>
+
+class XmlReader {
+public:
+    virtual ~XmlReader() = default;
+    XmlReader(const XmlReader&) = delete;
+    XmlReader& operator=(const XmlReader&) = delete;
+
+    // True once the head was rejected, the input could not be opened, or its end was read.
+    bool failed() const { return failed_; }
+    // Parses the next node (callers ask once, for the root) or returns null on failure. A
+    // processing instruction before the root gives an empty text node.
+    std::unique_ptr<XmlNode> readNode();
+    const Text& messages() const { return messages_; }
+
+protected:
+    XmlReader() = default;
+
+    // Delivers the next block of input between `next_` and `limit_`; false at the end.
+    virtual bool refill() = 0;
+    void reset();
+    // An input that cannot be opened: at its end, failed, no message.
+    void markUnreadable()
+    {
+        failed_ = ended_ = true;
+        current_ = -1;
+    }
+    void parseHead();
+
+    const unsigned char* next_ = nullptr;
+    const unsigned char* limit_ = nullptr;
+    bool failed_ = false;
+    Text messages_;
+
+private:
+    enum class StartTag { Failed, Ignored, SelfClosed, Open };
+
+    int read();
+    void unread();
+    void unreadAndMakeLessThan();
+    bool atEnd() const { return current_ <= 0; }
+
+    void appendLinePrefix();
+    void appendFound();
+    bool skipWhitespaceAndComments();
+    bool skipCommentBody();
+    bool readName(Text& name);
+    bool readQuoted(Text& value);
+    bool parseProlog();
+    StartTag parseStartTag(std::unique_ptr<XmlElement>& element);
+    std::unique_ptr<XmlElement> parseElement(bool& ignored);
+    std::unique_ptr<XmlText> parseTextBlock(bool enteredAtCommentStart);
+    bool parseReference(Text& text);
+
+    int line_ = 1;
+    int current_ = 0;
+    bool ended_ = false;
+};
+
+// Reads a file as raw bytes. A file that cannot be opened leaves the reader failed with no message.
+class XmlFileReader final : public XmlReader {
+public:
+    // `path` is in the program's code page and is converted for the file system.
+    explicit XmlFileReader(const Text& path);
+    ~XmlFileReader() override;
+    // Reads another file through the same reader; the messages keep accumulating.
+    void reopen(const Text& path);
+
+protected:
+    bool refill() override;
+
+private:
+    void open(const Text& path);
+
+    std::FILE* file_ = nullptr;
+    unsigned char buffer_[64 * 1024];
+};
+
+// Reads a NUL-terminated text that stays owned by the caller (the built-in empty map).
+class XmlStringReader final : public XmlReader {
+public:
+    explicit XmlStringReader(const char* text);
+
+protected:
+    bool refill() override { return false; }
+};

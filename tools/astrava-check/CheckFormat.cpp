@@ -1,0 +1,67 @@
+#include "CheckFormat.h"
+
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+std::string escapeForCheck(const char* bytes, int length)
+{
+    std::string out;
+    out.reserve(static_cast<size_t>(length));
+    for (int i = 0; i < length; ++i) {
+        auto c = static_cast<unsigned char>(bytes[i]);
+        switch (c) {
+        case '\\': out += "\\\\"; continue;
+        case '"': out += "\\\""; continue;
+        case '\t': out += "\\t"; continue;
+        case '\n': out += "\\n"; continue;
+        default: break;
+        }
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::string dumpTree(const XmlNode& root)
+{
+    std::string out;
+    std::vector<std::pair<const XmlNode*, int>> work{{&root, 0}};
+    while (!work.empty()) {
+        auto [node, depth] = work.back();
+        work.pop_back();
+        out.append(static_cast<size_t>(depth) * 2, ' ');
+        if (!node->isElement()) {
+            out += '"' + escapeForCheck(static_cast<const XmlText*>(node)->text) + "\"\n";
+            continue;
+        }
+        auto* element = static_cast<const XmlElement*>(node);
+        out += '<' + escapeForCheck(element->name) + ">@" + std::to_string(element->line);
+        for (const XmlAttribute& a : element->attributes)
+            out += ' ' + escapeForCheck(a.name) + "=\"" + escapeForCheck(a.value) + '"';
+        out += '\n';
+        for (auto child = element->children.rbegin(); child != element->children.rend(); ++child)
+            work.emplace_back(child->get(), depth + 1);
+    }
+    return out;
+}
+
+void startLine(std::string& out)
+{
+    if (!out.empty() && out.back() != '\n')
+        out += '\n';
+}
+
+void endWithNewline(std::string& out)
+{
+    if (out.empty() || out.back() != '\n')
+        out += '\n';
+}
