@@ -1,7 +1,8 @@
 #include "platform/QtPlatform.h"
 
+#include "foundation/Encoding.h"
+#include "foundation/InstallDir.h"
 #include "platform/Cp1252.h"
-#include "platform/FileNames.h"
 #include "platform/QtKeys.h"
 #include "platform/QtText.h"
 #include "platform/QtWindows.h"
@@ -26,6 +27,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 
@@ -87,9 +89,7 @@ std::vector<Text> localFiles(const QMimeData* data)
     for (const QUrl& url : data->urls()) {
         if (!url.isLocalFile())
             continue;
-        Text name;
-        utf8ToCp1252(url.toLocalFile().toStdString(), name, '?');
-        files.push_back(name);
+        files.push_back(utf8ToCp1252(url.toLocalFile().toStdString()));
     }
     return files;
 }
@@ -774,10 +774,11 @@ OpenFileResult QtPlatform::openFileDialog(const OpenFileRequest& request)
         if (initial.at(i) == '/' || initial.at(i) == '\\')
             cut = i;
     }
-    Text folder;
+    Text folder(".");
     if (cut > 0)
         folder.assign(initial.c_str(), cut);
-    const std::filesystem::path start = folder.isEmpty() ? std::filesystem::current_path() : diskPath(folder);
+    const Text found = resolvePath(folder);
+    const std::filesystem::path start = cp1252ToUtf8((found.isEmpty() ? folder : found).c_str());
 
     QFileDialog dialog(parent);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -797,7 +798,7 @@ OpenFileResult QtPlatform::openFileDialog(const OpenFileRequest& request)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return result;
     Text path;
-    if (!utf8ToCp1252(dialog.selectedFiles().first().toStdString(), path) || path.length() + 1 > request.bufferSize) {
+    if (!utf8ToCp1252Exact(dialog.selectedFiles().first().toStdString(), path) || path.length() + 1 > request.bufferSize) {
         result.outcome = OpenFileResult::Failed; // a name the program cannot hold
         return result;
     }
@@ -817,7 +818,7 @@ bool QtPlatform::registryRead(const char* name, Text& value) const
     const QString key = QString::fromLatin1(name);
     if (!store.contains(key))
         return false;
-    return utf8ToCp1252(store.value(key).toString().toStdString(), value);
+    return utf8ToCp1252Exact(store.value(key).toString().toStdString(), value);
 }
 
 bool QtPlatform::registryWrite(const char* name, const Text& value)
@@ -844,7 +845,7 @@ bool QtPlatform::registryDeleteKey()
 Text QtPlatform::executableFolder() const
 {
     Text folder;
-    utf8ToCp1252(QCoreApplication::applicationDirPath().toStdString(), folder);
+    utf8ToCp1252Exact(QCoreApplication::applicationDirPath().toStdString(), folder);
     return folder;
 }
 

@@ -2,7 +2,9 @@
 
 #include "platform/QtPlatform.h"
 #include "resources/MenuResource.h"
-#include "shell/ProgramServices.h"
+#include "config/Settings.h"
+#include "foundation/InstallDir.h"
+#include "shell/ProgramParts.h"
 #include "shell/Startup.h"
 #include "shell/ToplevelWindow.h"
 
@@ -57,7 +59,8 @@ protected:
     {
         Desktop::SetUp();
         desktop = std::make_unique<QtPlatform>(argc, argv);
-        setServices(&programServices);
+        globalSettings() = Settings();
+        programParts().openManual = [] {};
         // Whatever happens, the program ends.
         desktop->runLater(15000, [this] {
             timedOut = true;
@@ -68,8 +71,8 @@ protected:
     void TearDown() override
     {
         ToplevelWindow::windowClass().shutdown();
-        setServices(nullptr);
         desktop.reset();
+        InstallDir.clear();
         Desktop::TearDown();
     }
 
@@ -84,7 +87,6 @@ protected:
     char name[16] = "test_shell_gui";
     char* argv[2] = {name, nullptr};
     std::unique_ptr<QtPlatform> desktop;
-    ProgramServices programServices;
     bool timedOut = false;
 };
 
