@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
@@ -891,6 +892,44 @@ void QtPlatform::typeKey(WindowHandle window, int qtKey, uint32_t qtModifiers, c
     QCoreApplication::sendEvent(n->top->client(), &press);
     QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers, text);
     QCoreApplication::sendEvent(n->top->client(), &release);
+}
+
+void QtPlatform::dropFiles(WindowHandle window, const std::vector<std::string>& utf8Paths)
+{
+    QtNativeWindow* n = impl_->native(topLevelOf(window));
+    if (n == nullptr || n->top == nullptr)
+        return;
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const std::string& p : utf8Paths)
+        urls << QUrl::fromLocalFile(QString::fromStdString(p));
+    data.setUrls(urls);
+    const QPointF where(10, 10);
+    QDragEnterEvent enter(where.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(n->top, &enter);
+    if (!enter.isAccepted())
+        return;
+    QDropEvent drop(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(n->top, &drop);
+}
+
+void QtPlatform::requestClose(WindowHandle window)
+{
+    if (QtNativeWindow* n = impl_->native(window); n && n->top)
+        n->top->close();
+}
+
+std::string QtPlatform::closeMessageBox()
+{
+    auto* box = dynamic_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr)
+        return std::string();
+    const std::string seen = (box->windowTitle() + QStringLiteral("|") + box->text()).toStdString();
+    if (QPushButton* button = box->defaultButton())
+        button->click();
+    else
+        box->accept();
+    return seen;
 }
 
 bool QtPlatform::chooseMenuCommand(WindowHandle window, uint32_t id)

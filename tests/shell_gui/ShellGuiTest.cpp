@@ -25,7 +25,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int qtKeyN = 0x4E; // Qt::Key_N
+constexpr int qtKeyN = 0x4E;        // Qt::Key_N
+constexpr int qtKeyF4 = 0x01000033; // Qt::Key_F4
+constexpr uint32_t qtAlt = 0x08000000; // Qt::AltModifier
 
 // A fresh install folder and settings store for each test.
 class Desktop : public ::testing::Test {
@@ -150,6 +152,53 @@ TEST_F(InProcess, TheKeyNOpensASecondWindowAndTheMenuEndsTheProgram)
     EXPECT_FALSE(timedOut);
     EXPECT_EQ(afterKey, 2u);
     EXPECT_TRUE(chosen);
+}
+
+TEST_F(InProcess, ClosingOneOfTwoWindowsKeepsTheProgramAndClosingTheLastEndsIt)
+{
+    size_t afterFirst = 0;
+    desktop->runLater(500, [&] { ToplevelWindow::open(false, false, EmptyText); });
+    desktop->runLater(1000, [&] { desktop->requestClose(ToplevelWindow::all().front()->window); });
+    desktop->runLater(1500, [&] {
+        afterFirst = ToplevelWindow::all().size();
+        if (afterFirst > 0)
+            desktop->requestClose(ToplevelWindow::all().front()->window);
+    });
+    EXPECT_EQ(runAstrava({}), 0);
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(afterFirst, 1u); // and the end came with the last one
+}
+
+TEST_F(InProcess, AltF4EndsTheProgramWithTwoWindowsOpen)
+{
+    size_t open = 0;
+    desktop->runLater(500, [&] { ToplevelWindow::open(false, false, EmptyText); });
+    desktop->runLater(1000, [&] {
+        open = ToplevelWindow::all().size();
+        desktop->typeKey(ToplevelWindow::all().front()->window, qtKeyF4, qtAlt, "");
+    });
+    EXPECT_EQ(runAstrava({}), 0);
+    EXPECT_FALSE(timedOut); // ended by the key, with both windows still open
+    EXPECT_EQ(open, 2u);
+}
+
+TEST_F(InProcess, TwoDroppedFilesAreRefused)
+{
+    std::ofstream(root / "Install" / "Maps" / "a.sxmap") << "x";
+    std::ofstream(root / "Install" / "Maps" / "b.sxmap") << "x";
+    // The refusal is a message box, which waits for its answer: it is answered from here.
+    std::string boxTitle;
+    desktop->runLater(500, [&] {
+        desktop->dropFiles(ToplevelWindow::all().front()->window,
+                           {(root / "Install" / "Maps" / "a.sxmap").string(), (root / "Install" / "Maps" / "b.sxmap").string()});
+    });
+    desktop->runLater(1500, [&] {
+        boxTitle = desktop->closeMessageBox();
+        platform().postQuitMessage(0);
+    });
+    EXPECT_EQ(runAstrava({}), 0);
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(boxTitle, "Astrava-Meldung|Bitte immer nur eine Datei in das Fenster ziehen!");
 }
 
 TEST_F(InProcess, MenuStatesFollowTheModel)
