@@ -1,7 +1,7 @@
 // deps: mapdoc benchmark::benchmark
 // Loads generated maps of 1 000, 10 000 and 100 000 star systems: read (document reader),
-// build and finish (MapDocument construction, which finishes the map), and the peak of heap
-// memory in use during the load. Each system has one or two suns and three planets with one or
+// build and finish (MapDocument construction, which finishes the map), and the heap in use
+// when tree and map both exist, the peak of the load. Each system has one or two suns and three planets with one or
 // two moons, names and aliases, an affiliation; a few hundred unplaced objects go to systems by
 // name, and the map's centre, focus and home name systems too, so the name lookups are part of
 // the load. (Lines and volumes that name systems join the generated maps with their classes.)
@@ -24,38 +24,10 @@
 #include <new>
 #include <string>
 
-// Heap accounting: bytes in use and their peak, for the whole process.
+// Heap in use, malloc and operator new alike (texts allocate with malloc directly).
 namespace {
-std::atomic<long long> heapInUse{0};
-std::atomic<long long> heapPeak{0};
-
-void* counted(size_t size)
-{
-    void* p = std::malloc(size == 0 ? 1 : size);
-    if (p == nullptr)
-        throw std::bad_alloc();
-    long long now = heapInUse += static_cast<long long>(malloc_usable_size(p));
-    long long peak = heapPeak.load();
-    while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
-    }
-    return p;
-}
-
-void uncounted(void* p)
-{
-    if (p == nullptr)
-        return;
-    heapInUse -= static_cast<long long>(malloc_usable_size(p));
-    std::free(p);
-}
+long long heapInUse() { return static_cast<long long>(mallinfo2().uordblks); }
 } // namespace
-
-void* operator new(size_t size) { return counted(size); }
-void* operator new[](size_t size) { return counted(size); }
-void operator delete(void* p) noexcept { uncounted(p); }
-void operator delete[](void* p) noexcept { uncounted(p); }
-void operator delete(void* p, size_t) noexcept { uncounted(p); }
-void operator delete[](void* p, size_t) noexcept { uncounted(p); }
 
 namespace {
 
@@ -125,12 +97,12 @@ void BM_MapLoad(benchmark::State& state)
     long long peakBytes = 0;
     size_t placed = 0;
     for (auto _ : state) {
-        long long before = heapInUse.load();
-        heapPeak = before;
+        long long before = heapInUse();
         auto t0 = std::chrono::steady_clock::now();
         XmlFileReader reader(Text(path.c_str()));
         std::unique_ptr<XmlNode> root = reader.readNode();
         auto t1 = std::chrono::steady_clock::now();
+        long long withTree = heapInUse();
         if (root == nullptr || !root->isElement()) {
             state.SkipWithError("generated map not readable");
             return;
@@ -138,6 +110,8 @@ void BM_MapLoad(benchmark::State& state)
         Text messages;
         MapDocument map(*static_cast<XmlElement*>(root.get()), messages, settings);
         auto t2 = std::chrono::steady_clock::now();
+        // The tree and the map live side by side until the load ends: that is the peak.
+        long long withMap = heapInUse();
         if (!map.valid) {
             std::fprintf(stderr, "%.2000s\n", messages.c_str());
             state.SkipWithError("generated map not valid");
@@ -145,7 +119,7 @@ void BM_MapLoad(benchmark::State& state)
         }
         readTime += seconds(t1 - t0);
         buildTime += seconds(t2 - t1);
-        peakBytes = std::max(peakBytes, heapPeak.load() - before);
+        peakBytes = std::max(peakBytes, std::max(withTree, withMap) - before);
         placed = map.stellarObjects.size();
         benchmark::DoNotOptimize(map.homeObject);
     }

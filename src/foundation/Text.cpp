@@ -25,18 +25,19 @@ int32_t checkedCapacity(int64_t capacity)
     return static_cast<int32_t>(capacity);
 }
 
+// A body and its characters share one heap block: the characters follow the header. That halves
+// the allocations of a document's many small texts.
 TextBody* newBody(int32_t capacity)
 {
-    auto* body = static_cast<TextBody*>(std::malloc(sizeof(TextBody)));
-    char* data = static_cast<char*>(std::malloc(static_cast<size_t>(capacity)));
-    if (body == nullptr || data == nullptr)
+    auto* body = static_cast<TextBody*>(std::malloc(sizeof(TextBody) + static_cast<size_t>(capacity)));
+    if (body == nullptr)
         reportOutOfMemory();
-    body->data = data;
-    body->end = data;
+    body->data = reinterpret_cast<char*>(body + 1);
+    body->end = body->data;
     body->capacity = capacity;
     body->length = 0;
     body->refs = 1;
-    data[0] = '\0';
+    body->data[0] = '\0';
     return body;
 }
 
@@ -51,24 +52,22 @@ TextBody* newBodyWith(const char* s, int32_t n)
     return body;
 }
 
-void freeBody(TextBody* body)
-{
-    std::free(body->data);
-    std::free(body);
-}
+void freeBody(TextBody* body) { std::free(body); }
 
-void resizeBuffer(TextBody* body, int32_t capacity)
+// Only an unshared body is resized, so the one handle that points at it is the one updated.
+void resizeBuffer(TextBody*& body, int32_t capacity)
 {
-    char* data = static_cast<char*>(std::realloc(body->data, static_cast<size_t>(capacity)));
-    if (data == nullptr)
+    auto* moved = static_cast<TextBody*>(std::realloc(body, sizeof(TextBody) + static_cast<size_t>(capacity)));
+    if (moved == nullptr)
         reportOutOfMemory();
-    body->data = data;
+    body = moved;
+    body->data = reinterpret_cast<char*>(body + 1);
     body->capacity = capacity;
-    body->end = data + body->length;
+    body->end = body->data + body->length;
 }
 
 // Room for n characters: small buffers double, large ones grow by a quarter.
-void growFor(TextBody* body, int64_t n)
+void growFor(TextBody*& body, int64_t n)
 {
     if (n < body->capacity)
         return;

@@ -3,10 +3,16 @@
 #include "foundation/Colour.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/Random.h"
+#include "mapdoc/Galaxy.h"
+#include "mapdoc/Label.h"
 #include "mapdoc/Library.h"
+#include "mapdoc/LinePiece.h"
 #include "mapdoc/RichText.h"
+#include "mapdoc/Scenery.h"
+#include "mapdoc/Script.h"
 #include "mapdoc/SearchIndex.h"
 #include "mapdoc/StarSystem.h"
+#include "mapdoc/Volume.h"
 #include "xml/NameMap.h"
 #include "xml/TextContent.h"
 #include "xml/ValueParsers.h"
@@ -64,28 +70,20 @@ const char* const MapDocument::attributeNames[AttributeCount + 1] = {
     "cloudGiants",
 };
 
-// The child-tag table. Rows without a builder name tags whose classes are not part of this
-// build yet; they are refused as "unerlaubtes Kind-Tag" so that no input is silently accepted:
-//   galaxy     galaxy or star cluster (a stellar object: stellarObjects or unplacedObjects), -2
-//   scenery    scenery object (sceneryObjects), -3
-//   sphere     sphere volume (volumes), -4
-//   ellipsoid  ellipsoid volume (volumes), -5
-//   line       line piece (lines), -6
-//   label      free label (labels), -7
-//   script     script (scripts), -12
+// The child-tag table: the tag, and the builder that makes its object.
 const MapDocument::ChildTag MapDocument::childTags[ChildTagCount] = {
     {"system", &MapDocument::buildSystem},
-    {"galaxy", nullptr},
-    {"scenery", nullptr},
-    {"sphere", nullptr},
-    {"ellipsoid", nullptr},
-    {"line", nullptr},
-    {"label", nullptr},
+    {"galaxy", &MapDocument::buildGalaxy},
+    {"scenery", &MapDocument::buildScenery},
+    {"sphere", &MapDocument::buildSphere},
+    {"ellipsoid", &MapDocument::buildEllipsoid},
+    {"line", &MapDocument::buildLine},
+    {"label", &MapDocument::buildLabel},
     {"library", &MapDocument::buildLibrary},
     {"phase", &MapDocument::buildPhase},
     {"clusters", &MapDocument::buildClusters},
     {"splash", &MapDocument::buildSplash},
-    {"script", nullptr},
+    {"script", &MapDocument::buildScript},
 };
 
 namespace {
@@ -437,12 +435,17 @@ void MapDocument::placeStellar(std::unique_ptr<StellarObject> object)
 void MapDocument::indexObject(const StellarObject& object, uint32_t index)
 {
     // The keys must cover every name matchesName can accept; where the map does not know all of
-    // them (classes other than star systems), the object is tried in document order instead.
+    // them (classes other than star systems and galaxies), the object is tried in document order
+    // instead.
+    auto add = [this, index](const char* upper) { nameIndex_.add(ObjectNameIndex::hashUpper(upper), index); };
+    if (object.classCode() == 2) {
+        static_cast<const Galaxy&>(object).forEachNameKey(add);
+        return;
+    }
     if (object.classCode() != 1) {
         unindexed_.push_back(index);
         return;
     }
-    auto add = [this, index](const char* upper) { nameIndex_.add(ObjectNameIndex::hashUpper(upper), index); };
     for (int i = 0; i < object.names.count(); ++i)
         add(object.names.upperAt(i));
     const auto& system = static_cast<const StarSystem&>(object);
@@ -461,6 +464,53 @@ int MapDocument::buildSystem(XmlElement& child, Text& messages)
         return -ChildSystem;
     placeStellar(std::move(system));
     return ChildSystem;
+}
+
+int MapDocument::buildGalaxy(XmlElement& child, Text& messages)
+{
+    auto galaxy = std::make_unique<Galaxy>(child, messages, library_.get());
+    if (!galaxy->valid)
+        return -ChildGalaxy;
+    placeStellar(std::move(galaxy));
+    return ChildGalaxy;
+}
+
+int MapDocument::buildSphere(XmlElement& child, Text& messages)
+{
+    auto volume = std::make_unique<Volume>(child, messages, Volume::ShapeSphere, library_.get(), this);
+    if (!volume->valid)
+        return -ChildSphere;
+    volumes.push_back(makeOwned(std::move(volume)));
+    return ChildSphere;
+}
+
+int MapDocument::buildEllipsoid(XmlElement& child, Text& messages)
+{
+    auto volume = std::make_unique<Volume>(child, messages, Volume::ShapeEllipsoid, library_.get(), this);
+    if (!volume->valid)
+        return -ChildEllipsoid;
+    volumes.push_back(makeOwned(std::move(volume)));
+    return ChildEllipsoid;
+}
+
+int MapDocument::buildLine(XmlElement& child, Text& messages)
+{
+    auto line = std::make_unique<LinePiece>(child, messages, this,
+                                            LinePiece::MaxSplitPieces - splitLinePieces_);
+    if (!line->valid)
+        return -ChildLine;
+    splitLinePieces_ += line->subdivisions;
+    lines.push_back(makeOwned(std::move(line)));
+    return ChildLine;
+}
+
+int MapDocument::buildLabel(XmlElement& child, Text& messages)
+{
+    auto label = std::make_unique<Label>(child, messages, this);
+    if (!label->valid)
+        return -ChildLabel;
+    labels.push_back(makeOwned(std::move(label)));
+    return ChildLabel;
 }
 
 int MapDocument::buildLibrary(XmlElement& child, Text& messages)
@@ -534,6 +584,24 @@ int MapDocument::buildSplash(XmlElement& child, Text& messages)
     }
     splash = child.clone();
     return ChildSplash;
+}
+
+int MapDocument::buildScenery(XmlElement& child, Text& messages)
+{
+    std::unique_ptr<Scenery> scenery = Scenery::create(child, messages, library_.get(), *this);
+    if (scenery == nullptr)
+        return -ChildScenery;
+    sceneryObjects.push_back(makeOwned(std::move(scenery)));
+    return ChildScenery;
+}
+
+int MapDocument::buildScript(XmlElement& child, Text& messages)
+{
+    auto script = std::make_unique<Script>(child, messages, *this, library_.get());
+    if (!script->valid)
+        return -ChildScript;
+    scripts.push_back(makeOwned(std::move(script)));
+    return ChildScript;
 }
 
 StellarObject* MapDocument::findObject(const char* objectName) const
@@ -626,10 +694,22 @@ void MapDocument::resetLabelSlots()
     }
 }
 
-void MapDocument::volumeNamesContaining(const Vec3&, NameList&) const
+void MapDocument::volumeNamesContaining(const Vec3& point, NameList& out) const
 {
-    // Volumes are refused by the child-tag table until their class exists, so no volume can
-    // contain anything yet; the containment test comes with the volume class.
+    for (const auto& volume : volumes) {
+        if (volume->containsPoint(point))
+            out.addNames(volume->name);
+    }
+}
+
+int MapDocument::updateExclusiveVolumes(uint32_t mask)
+{
+    return ::updateExclusiveVolumes(volumes, mask);
+}
+
+int MapDocument::assignToVolumes()
+{
+    return ::assignToVolumes(stellarObjects, volumes);
 }
 
 bool MapDocument::finish(Text& messages)
@@ -764,9 +844,24 @@ bool MapDocument::finish(Text& messages)
     for (const Vec3& c : affiliationColors)
         affiliationPackedColors.push_back(vecToColour(c, 0));
 
-    // 11. Scenery, volumes (with their display geometry), lines (split into their pieces),
-    // labels and scripts go to scene units with their classes; the child-tag table refuses
-    // their tags until then, so these lists are empty here.
+    // 11. Scenery, volumes, lines (split into their pieces), labels and scripts go to scene
+    // units with their classes.
+    for (const auto& scenery : sceneryObjects)
+        scenery->toScene(center, s);
+    for (const auto& volume : volumes)
+        volume->toScene(center, s);
+    const size_t documentLines = lines.size();
+    for (size_t i = 0; i < documentLines; ++i) {
+        lines[i]->toScene(center, s);
+        lines[i]->splitLine(lines);
+    }
+    for (const auto& label : labels)
+        label->toScene(center, s);
+    for (const auto& script : scripts)
+        script->transform(center, s);
+    // The regions of influence of the first phase, as the viewer starts with it.
+    updateExclusiveVolumes(phases < 2 ? 0xFFFFFFFFu : 1u);
+    assignToVolumes();
 
     // 12. Cluster table.
     if (clusters > 0 && !clusterTableGiven) {
@@ -805,7 +900,6 @@ void MapDocument::createCompassMarks()
 
 void MapDocument::writeInfo(Text& out, bool formatted, int sceneryDetail) const
 {
-    (void)sceneryDetail; // the scenery line needs the scenery class's element count
     const char* labelTab = formatted ? "\t" : "\t\t";
     if (!name.isEmpty()) {
         out.append("Karte:\t");
@@ -870,8 +964,13 @@ void MapDocument::writeInfo(Text& out, bool formatted, int sceneryDetail) const
         countLine("stellare Objekte:\t", stellarObjects.size());
     if (!unplacedObjects.empty())
         countLine("unplatzierte Objekte:\t", unplacedObjects.size());
-    // Scenery objects ("Szenerie-Objekte:\t" count " (" elements at the detail level ")") are
-    // refused by the child-tag table until the scenery class exists.
+    if (!sceneryObjects.empty()) {
+        out.append("Szenerie-Objekte:\t");
+        appendUnsigned(out, static_cast<uint32_t>(sceneryObjects.size()));
+        out.append(" (");
+        appendSceneryElementCount(out, sceneryObjects, sceneryDetail);
+        out.append(")\n");
+    }
     if (!volumes.empty())
         countLine("Drahtmodelle:\t", volumes.size());
     if (!lines.empty())

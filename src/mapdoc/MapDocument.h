@@ -140,6 +140,10 @@ public:
     void writeInfo(Text& out, bool formatted, int sceneryLevel) const;
     // Names of the volumes that contain `point` (scene units), added with addNames.
     void volumeNamesContaining(const Vec3& point, NameList& out) const;
+    // The influence regions (Volume.h): the exclusive volumes of the phases in `mask` (their
+    // number), and the placed objects assigned to them (the number assigned).
+    int updateExclusiveVolumes(uint32_t mask);
+    int assignToVolumes();
 
     float sceneScale() const { return scale / radius; }
 
@@ -222,6 +226,13 @@ private:
     int buildPhase(XmlElement& child, Text& messages);
     int buildClusters(XmlElement& child, Text& messages);
     int buildSplash(XmlElement& child, Text& messages);
+    int buildScenery(XmlElement& child, Text& messages);
+    int buildScript(XmlElement& child, Text& messages);
+    int buildGalaxy(XmlElement& child, Text& messages);
+    int buildSphere(XmlElement& child, Text& messages);
+    int buildEllipsoid(XmlElement& child, Text& messages);
+    int buildLine(XmlElement& child, Text& messages);
+    int buildLabel(XmlElement& child, Text& messages);
     void placeStellar(std::unique_ptr<StellarObject> object);
     void indexObject(const StellarObject& object, uint32_t index);
 
@@ -231,6 +242,7 @@ private:
     XmlElement* element_ = nullptr; // the root while it is read (for message prefixes)
     std::unique_ptr<Library> library_; // only while the map is read
     bool minDistanceGiven_ = false;
+    uint32_t splitLinePieces_ = 0; // pieces the subdivided lines will add when finished
     // Name index of the placed objects for findObject: hash of an upper-cased name -> index in
     // stellarObjects of the first object with that name. A hit is confirmed with matchesName;
     // on a miss (a hash shared by two names) the objects are searched in order. Objects whose

@@ -210,13 +210,25 @@ bool XmlReader::readName(Text& name)
         messages_.append("' gefunden\n");
         return false;
     }
-    name.clear();
+    nameScratch_.clear();
     do {
-        name.appendRaw(static_cast<char>(current_));
+        nameScratch_.push_back(static_cast<char>(current_));
         read();
     } while (isNameChar(current_));
-    name.terminate();
+    name = internName();
     return true;
+}
+
+Text XmlReader::internName()
+{
+    uint32_t h = 2166136261u;
+    for (char c : nameScratch_)
+        h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+    Text& slot = recentNames_[h & 255];
+    auto n = static_cast<int>(nameScratch_.size());
+    if (slot.length() != n || std::memcmp(slot.c_str(), nameScratch_.data(), nameScratch_.size()) != 0)
+        slot.assign(nameScratch_.data(), n);
+    return slot;
 }
 
 bool XmlReader::readQuoted(Text& value)
@@ -228,25 +240,25 @@ bool XmlReader::readQuoted(Text& value)
         messages_.append("' gefunden\n");
         return false;
     }
-    value.clear();
+    valueScratch_.clear();
     for (;;) {
         read();
         if (atEnd()) {
-            value.terminate();
+            value.assign(valueScratch_.data(), static_cast<int>(valueScratch_.size()));
             appendLinePrefix();
             messages_.append("Dateiende in einem String in Anf\xFChrungszeichen\n");
             return false;
         }
         if (current_ == '"')
             break;
-        value.appendRaw(isSpace(current_) ? ' ' : static_cast<char>(current_));
+        valueScratch_.push_back(isSpace(current_) ? ' ' : static_cast<char>(current_));
         const unsigned char* run = next_;
         while (run != limit_ && !runStops.quoted[*run])
             ++run;
-        value.appendRange(reinterpret_cast<const char*>(next_), static_cast<int>(run - next_));
+        valueScratch_.append(reinterpret_cast<const char*>(next_), static_cast<size_t>(run - next_));
         next_ = run;
     }
-    value.terminate();
+    value.assign(valueScratch_.data(), static_cast<int>(valueScratch_.size()));
     read();
     return true;
 }
@@ -365,7 +377,7 @@ std::unique_ptr<XmlNode> XmlReader::readNode()
 XmlReader::StartTag XmlReader::parseStartTag(std::unique_ptr<XmlElement>& out)
 {
     read();
-    auto element = std::make_unique<XmlElement>(Text(15), line_);
+    auto element = std::make_unique<XmlElement>(Text(), line_);
     bool instruction = current_ == '?';
     if (instruction)
         read();
@@ -521,7 +533,7 @@ std::unique_ptr<XmlElement> XmlReader::parseElement(bool& ignored)
     }
 }
 
-bool XmlReader::parseReference(Text& text)
+bool XmlReader::parseReference(char& byte)
 {
     read();
     if (current_ == '#') {
@@ -539,7 +551,7 @@ bool XmlReader::parseReference(Text& text)
             messages_.append("Syntax-Fehler\n");
             return false;
         }
-        text.appendRaw(static_cast<char>(value));
+        byte = static_cast<char>(value);
         read();
         return true;
     }
@@ -558,7 +570,7 @@ bool XmlReader::parseReference(Text& text)
     }
     for (const Entity& entity : entities) {
         if (name.equals(entity.name)) {
-            text.appendRaw(entity.byte);
+            byte = entity.byte;
             read();
             return true;
         }
@@ -572,8 +584,8 @@ bool XmlReader::parseReference(Text& text)
 
 std::unique_ptr<XmlText> XmlReader::parseTextBlock(bool enteredAtCommentStart)
 {
-    auto node = std::make_unique<XmlText>(Text(31));
-    Text& text = node->text;
+    std::string& text = valueScratch_;
+    text.clear();
     bool inComment = enteredAtCommentStart;
     for (;;) {
         if (inComment) {
@@ -599,8 +611,10 @@ std::unique_ptr<XmlText> XmlReader::parseTextBlock(bool enteredAtCommentStart)
             return nullptr;
         }
         if (current_ == '&') {
-            if (!parseReference(text))
+            char byte;
+            if (!parseReference(byte))
                 return nullptr;
+            text.push_back(byte);
             continue;
         }
         if (current_ == '<') {
@@ -615,19 +629,19 @@ std::unique_ptr<XmlText> XmlReader::parseTextBlock(bool enteredAtCommentStart)
             }
             // A '<' that starts no markup is kept as text; the character after it is looked at
             // afresh.
-            text.appendRaw('<');
+            text.push_back('<');
             continue;
         }
-        text.appendRaw(static_cast<char>(current_));
+        text.push_back(static_cast<char>(current_));
         const unsigned char* run = next_;
         while (run != limit_ && !runStops.text[*run])
             ++run;
-        text.appendRange(reinterpret_cast<const char*>(next_), static_cast<int>(run - next_));
+        text.append(reinterpret_cast<const char*>(next_), static_cast<size_t>(run - next_));
         next_ = run;
         read();
     }
-    text.terminate();
-    text.shrinkToFit();
+    auto node = std::make_unique<XmlText>();
+    node->text.assign(text.data(), static_cast<int>(text.size()));
     return node;
 }
 

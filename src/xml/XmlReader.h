@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 class XmlReader {
 public:
@@ -64,11 +65,18 @@ private:
     StartTag parseStartTag(std::unique_ptr<XmlElement>& element);
     std::unique_ptr<XmlElement> parseElement(bool& ignored);
     std::unique_ptr<XmlText> parseTextBlock(bool enteredAtCommentStart);
-    bool parseReference(Text& text);
+    bool parseReference(char& byte);
+
+    // Names repeat throughout a document (tags, attributes), so equal names share one body.
+    Text internName();
 
     int line_ = 1;
     int current_ = 0;
     bool ended_ = false;
+    // Characters are collected here and copied once into a text of exactly their length.
+    std::string nameScratch_;
+    std::string valueScratch_;
+    Text recentNames_[256];
 };
 
 // Reads a file as raw bytes. A file that cannot be opened leaves the reader failed with no message.

@@ -470,12 +470,9 @@ TEST(MapDocument, ChildTags)
         std::string messages;
     };
     const Case cases[] = {
-        // The tags whose classes this build does not have are refused, never silently taken.
-        {"<galaxy name=\"M31\" position=\"0,0,0\"/>", prefix + "unerlaubtes Kind-Tag galaxy\n"},
-        {"<scenery/><sphere/><ellipsoid/><line/><label/><script/>",
-         prefix + "unerlaubtes Kind-Tag scenery\n" + prefix + "unerlaubtes Kind-Tag sphere\n" + prefix +
-             "unerlaubtes Kind-Tag ellipsoid\n" + prefix + "unerlaubtes Kind-Tag line\n" + prefix +
-             "unerlaubtes Kind-Tag label\n" + prefix + "unerlaubtes Kind-Tag script\n"},
+        // Scenery and scripts report their own faults.
+        {"<scenery/><script/>",
+         "Zeile 1: undefinierte Szenerie-Klasse\n<script> (Zeile 1): fehlendes notwendiges Attribut name\n"},
         {"<System/>", prefix + "unerlaubtes Kind-Tag System\n"},
         // A failed system reports itself; the map adds no line of its own.
         {"<system name=\"Sol\" position=\"0,0,0\" farbe=\"rot\"/>",

@@ -2,8 +2,10 @@
 // does (install folder as current directory, its settings file read, the document resolved, read
 // and dispatched on its root) and prints what the viewer would show: the load messages, and for
 // a valid map its information text and the information texts of the objects asked for.
+// Each `--scenery LEVEL` adds the scenery generated at that level (SceneryReport.h).
 
 #include "CheckFormat.h"
+#include "SceneryReport.h"
 #include "Verb.h"
 
 #include "config/Settings.h"
@@ -13,6 +15,7 @@
 #include "mapdoc/InfoContext.h"
 #include "mapdoc/MapDocument.h"
 #include "mapdoc/StellarObject.h"
+#include "xml/ValueParsers.h"
 
 #include <filesystem>
 #include <string>
@@ -63,8 +66,17 @@ CheckOutput runMapVerb(const std::vector<std::string>& args)
     std::string file;
     std::string install;
     std::vector<std::string> objects;
+    std::vector<int> sceneryLevels;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--install" || args[i] == "--object") {
+        if (args[i] == "--scenery") {
+            // The levels the map attribute sceneryLevel allows.
+            int32_t level = -1;
+            if (i + 1 >= args.size() || parseInt(args[i + 1].c_str(), level) != ParseOk || level < 0
+                || level > 256)
+                return usageError();
+            sceneryLevels.push_back(level);
+            ++i;
+        } else if (args[i] == "--install" || args[i] == "--object") {
             if (i + 1 >= args.size())
                 return usageError();
             (args[i] == "--install" ? install : objects.emplace_back()) = args[i + 1];
@@ -134,6 +146,8 @@ CheckOutput runMapVerb(const std::vector<std::string>& args)
         appendSection(out.text, "--- region", region);
         appendSection(out.text, "--- body", body);
     }
+    for (int level : sceneryLevels)
+        appendSceneryReport(out.text, map, level);
     out.exitCode = 0;
     return out;
 }

@@ -1,0 +1,284 @@
+#include "mapdoc/Volume.h"
+
+#include "mapdoc/ElementValues.h"
+#include "mapdoc/Library.h"
+#include "mapdoc/StellarObject.h"
+#include "xml/ValueParsers.h"
+
+#include <cmath>
+
+const char* const Volume::attributeNames[AttributeCount + 1] = {
+    "",      "name", "label", "status",     "center",    "orientation", "rotation", "radius",
+    "axes",  "color", "color_text", "nocaption", "phase", "lookup",      "translate",
+};
+
+namespace {
+
+// A vector attribute in document order x, y, z, stored with the vertical axis second. Components
+// beyond the float range are refused.
+bool readSwappedVector(const char* text, VectorMode mode, Vec3& out)
+{
+    float c[3];
+    if (parseVector(text, c, mode) != ParseOk)
+        return false;
+    const Vec3 v{c[0], c[2], c[1]};
+    if (!isFiniteVec(v))
+        return false;
+    out = v;
+    return true;
+}
+
+// To length 1, computed in double so that large components do not overflow; a zero vector stays
+// zero.
+Vec3 unitVector(const Vec3& v)
+{
+    const double x = v.x;
+    const double y = v.y;
+    const double z = v.z;
+    const double q = x * x + y * y + z * z;
+    if (!(q > 0.0))
+        return v;
+    const double f = 1.0 / std::sqrt(q);
+    return {static_cast<float>(x * f), static_cast<float>(y * f), static_cast<float>(z * f)};
+}
+
+// One or more blanks or a ',' (with blanks around it) ends a number; only whitespace may follow
+// the last one.
+bool onlyWhitespace(const char* p)
+{
+    while (isWhitespace(*p))
+        ++p;
+    return *p == '\0';
+}
+
+// "a,b" gives (a, b, a); "a,b,c" gives (a, c, b) (anything after the third number is ignored, as
+// after every parsed value); one value or a value not above 0 fails.
+bool readAxes(const char* text, Vec3& out)
+{
+    float v[3] = {0.0f, 0.0f, 0.0f};
+    int count = 0;
+    Vec3 axes;
+    if (parseFloatList(text, v, 3, count) == ParseOk) {
+        axes = {v[0], v[2], v[1]};
+    } else {
+        // Two values end the text: the list of three stopped at its end.
+        const char* end = nullptr;
+        if (count != 2 || parseFloatList(text, v, 2, count, &end) != ParseOk || !onlyWhitespace(end))
+            return false;
+        axes = {v[0], v[1], v[0]};
+    }
+    if (!(axes.x > 0.0f && axes.y > 0.0f && axes.z > 0.0f))
+        return false;
+    out = axes;
+    return true;
+}
+
+} // namespace
+
+Volume::Volume(XmlElement& element, Text& messages, Shape volumeShape, const Library* library,
+               const MapDocument* owningMap)
+    : shape(volumeShape), map(owningMap), node(this, DepthNode::KindVolume)
+{
+    const LookupRules rules = {
+        shape == ShapeSphere ? "sphere" : "ellipsoid",
+        RequiredCenterAndColor,
+        false, // the entry's children before the element's (volumes have none)
+        volumeTypeConflict,
+    };
+    applyLookup(*this, element, messages, library, rules);
+    if (!captionColourGiven) {
+        captionColour = {colour.r, colour.g, colour.b};
+        towardsWhite(captionColour);
+    }
+    if (label.isEmpty())
+        label = name;
+}
+
+Volume::~Volume() = default;
+
+const char* Volume::attributeName(int k) const
+{
+    return k >= 1 && k <= AttributeCount ? attributeNames[k] : "";
+}
+
+int Volume::applyChild(XmlElement&, Text&)
+{
+    return 0;
+}
+
+int Volume::applyAttribute(const Text& attribute, const Text& value)
+{
+    const int k = lookupKeyword(attribute.c_str(), attributeNames + 1, AttributeCount) + 1;
+    const char* v = value.c_str();
+    const bool sphere = shape == ShapeSphere;
+    switch (k) {
+    case AttrName:
+        name = value;
+        return k;
+    case AttrLabel:
+        label = value;
+        return k;
+    case AttrStatus:
+    case AttrNocaption: {
+        bool on = false;
+        if (parseBool(v, on) != ParseOk)
+            return -k;
+        (k == AttrStatus ? status : nocaption) = on;
+        return k;
+    }
+    case AttrCenter:
+        return resolveElementPosition(map, value, centre) ? k : -k;
+    case AttrOrientation: {
+        Vec3 o;
+        if (sphere || !readSwappedVector(v, VectorMode::Plain, o))
+            return -k;
+        orientation = unitVector(o);
+        return k;
+    }
+    case AttrRotation:
+        if (sphere || !readSwappedVector(v, VectorMode::Angle, rotation))
+            return -k;
+        return k;
+    case AttrRadius: {
+        float r = 0.0f;
+        if (!sphere || parseFloat(v, r) != ParseOk || !(r > 0.0f))
+            return -k;
+        axes = {r, r, r};
+        return k;
+    }
+    case AttrAxes:
+        if (sphere || !readAxes(v, axes))
+            return -k;
+        return k;
+    case AttrColor: {
+        uint32_t c = 0;
+        if (parseColor(v, c) != ParseOk)
+            return -k;
+        colour = colourToRGBA(c);
+        return k;
+    }
+    case AttrColorText: {
+        uint32_t c = 0;
+        if (parseColor(v, c) != ParseOk)
+            return -k;
+        captionColour = colourToVec(c);
+        captionColourGiven = true;
+        return k;
+    }
+    case AttrPhase: {
+        uint32_t mask = 0;
+        if (!parsePhaseSet(v, mask))
+            return -k;
+        phaseMask = mask;
+        return k;
+    }
+    case AttrLookup:
+        // Followed before the attributes are applied.
+        return k;
+    case AttrTranslate:
+        return applyTranslation(value, centre) ? k : -k;
+    default:
+        return 0;
+    }
+}
+
+void Volume::toScene(const Vec3& mapCentre, float sceneScale)
+{
+    centre = (centre - mapCentre) * sceneScale;
+    axes *= sceneScale;
+    boundingRadius = maxComponent(axes);
+}
+
+bool Volume::containsPoint(const Vec3& p) const
+{
+    const Vec3 d = p - centre;
+    if (isSphere())
+        return length(d) <= sphereRadius();
+    // A body of revolution around the orientation: half-length a along it, radius b across.
+    if (length(d) > boundingRadius)
+        return false;
+    const float a = axes.x;
+    const float b = axes.y;
+    if (!(a > 0.0f))
+        return false;
+    const float r = dot(d, orientation);
+    if (std::fabs(r) > a)
+        return false;
+    const float ratio = b / a;
+    return ratio * ratio * (a * a - r * r) >= lengthSquared(d - orientation * r);
+}
+
+bool Volume::overlaps(const Volume& a, const Volume& b)
+{
+    const float distance = length(b.centre - a.centre);
+    if (a.isSphere() && b.isSphere())
+        return distance < a.sphereRadius() + b.sphereRadius();
+    const float reachA = a.axes.x > a.axes.y ? a.axes.x : a.axes.y;
+    const float reachB = b.axes.x > b.axes.y ? b.axes.x : b.axes.y;
+    if (distance >= reachA + reachB)
+        return false;
+    if (!a.isSphere() && !b.isSphere())
+        return true;
+    const Volume& sphere = a.isSphere() ? a : b;
+    const Volume& ellipsoid = a.isSphere() ? b : a;
+    const Vec3& o = ellipsoid.orientation;
+    const Vec3 v = sphere.centre - ellipsoid.centre;
+    const float u = dot(v, o);
+    if (std::fabs(u) >= ellipsoid.axes.x + sphere.sphereRadius())
+        return false;
+    return ellipsoid.axes.y + sphere.sphereRadius() >= length(v - o * u);
+}
+
+bool Volume::listedInLegend(uint32_t mask) const
+{
+    const char first = label.first();
+    return !nocaption && inPhase(mask) && first != '\0' && !(first >= '0' && first <= '9');
+}
+
+int updateExclusiveVolumes(const std::vector<OwnedPtr<Volume>>& volumes, uint32_t mask)
+{
+    for (size_t i = 0; i < volumes.size(); ++i) {
+        Volume& volume = *volumes[i];
+        volume.exclusive = volume.status && volume.inPhase(mask);
+        if (!volume.exclusive)
+            continue;
+        for (size_t j = 0; j < i; ++j) {
+            Volume& earlier = *volumes[j];
+            if (earlier.status && earlier.inPhase(mask) && Volume::overlaps(volume, earlier)) {
+                volume.exclusive = false;
+                earlier.exclusive = false;
+            }
+        }
+    }
+    int count = 0;
+    for (const auto& volume : volumes) {
+        if (volume->exclusive)
+            ++count;
+    }
+    return count;
+}
+
+int assignToVolumes(const std::vector<std::unique_ptr<StellarObject>>& objects,
+                    const std::vector<OwnedPtr<Volume>>& volumes)
+{
+    int assigned = 0;
+    for (const auto& object : objects) {
+        Volume* best = nullptr;
+        float bestDistance = 0.0f;
+        for (const auto& volume : volumes) {
+            if (!volume->status || !volume->exclusive || !volume->containsPoint(object->position))
+                continue;
+            const float d = lengthSquared(object->position - volume->centre);
+            if (best == nullptr || d < bestDistance) {
+                best = volume.get();
+                bestDistance = d;
+            }
+        }
+        object->containingVolume = best;
+        if (best != nullptr) {
+            ++best->assignedCount;
+            ++assigned;
+        }
+    }
+    return assigned;
+}

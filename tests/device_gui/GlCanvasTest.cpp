@@ -1,0 +1,216 @@
+#include "GlFixture.h"
+
+#include "graphics/D3DCanvas.h"
+#include "graphics/DeviceResource.h"
+#include "graphics/GraphicsFatal.h"
+#include "platform/FakePlatform.h"
+#include "platform/device/GlDirect3D.h"
+#include "shell/ProgramServices.h"
+#include "shell/ToplevelWindow.h"
+
+namespace {
+
+std::vector<unsigned char> iconImage()
+{
+    std::vector<unsigned char> tga(18 + 128 * 64 * 4, 0xFF);
+    std::fill(tga.begin(), tga.begin() + 18, 0);
+    tga[2] = 2;
+    tga[12] = 128;
+    tga[14] = 64;
+    tga[16] = 32;
+    tga[17] = 0x28;
+    return tga;
+}
+
+// The windows and messages come from the fake desktop; the device is the real GL one, drawing
+// into a Qt window that stands for the canvas window.
+class GlEnvironment : public CanvasEnvironment {
+public:
+    explicit GlEnvironment(QWindow* surface) : d3d([surface](uint32_t) { return surface; }) {}
+    Direct3D* direct3D() override { return d3d.available() ? &d3d : nullptr; }
+    int maxTextureSize() override { return 2048; }
+    DisplayMode desktopMode() override { return {320, 240, 60, D3DFMT_X8R8G8B8}; }
+    bool gfxSafetyMode() override { return false; }
+    bool gfxVsync() override { return false; }
+    bool windowMenu() override { return true; }
+    bool iconSheetImage(int, const void*& data, uint32_t& size) override
+    {
+        data = icons.data();
+        size = uint32_t(icons.size());
+        return true;
+    }
+    void sleepMs(int ms) override { sleeps += ms; }
+
+    GlDirect3D d3d;
+    std::vector<unsigned char> icons = iconImage();
+    int sleeps = 0;
+};
+
+class QuietInput : public CanvasInput {
+public:
+    void tick() override {}
+    double smoothedMs() const override { return 16.0; }
+    void runTasks(int) override {}
+    void cancelTasks() override {}
+    double framesPerSecond() const override { return 0.0; }
+    bool initMouse(WindowHandle) override { return true; }
+    void releaseMouse() override {}
+    void setCursorPosition(int, int) override {}
+    bool initJoystick(D3DCanvas&, WindowHandle, const Text&, const Text&) override { return false; }
+    void destroyJoystick() override {}
+};
+
+// A view that draws one lit unit sphere in the middle of the frame.
+class SphereView : public D3DCanvas {
+public:
+    using D3DCanvas::D3DCanvas;
+    ~SphereView() override { releaseDevice(); }
+    bool createDevice() override
+    {
+        if (!D3DCanvas::createDevice() || !createDeviceObjects())
+            return false;
+        SphereData s = makeSphere(3);
+        sphere = std::make_unique<TriMesh>(*device, uint32_t(s.positions.size() / 3), 0, uint32_t(s.faces.size() / 3));
+        sphere->fill(s.positions.data(), nullptr, s.faces.data(), true);
+        updateView();
+        return true;
+    }
+    void releaseDevice() override
+    {
+        sphere.reset();
+        D3DCanvas::releaseDevice();
+    }
+    void render() override
+    {
+        if (!device)
+            return;
+        beginFrame();
+        startDrawing(0);
+        Material m;
+        m.diffuse = {0.5f, 0.25f, 0.1f, 0};
+        m.ambient = {0.25f, 0.5f, 0.25f, 0};
+        device->setMaterial(m);
+        device->setTransform(D3DTS_WORLD, IdentityMatrix);
+        sphere->bind();
+        sphere->draw();
+        finishDrawing();
+        endFrame();
+        processInput();
+    }
+    void command(uint32_t) override {}
+    void startScreenSaver(int) override {}
+    void titleText(Text& text) override { text.append("Kugel"); }
+    void showMapCaption() override {}
+    void showMapInfo() override {}
+    void showWelcome() override {}
+    void processInput() override { drainKeyEvents(); }
+    void joystickAction(int) override {}
+    void resetScene() override {}
+    void recreateDevice() override
+    {
+        releaseDevice();
+        createDevice();
+    }
+
+    std::unique_ptr<TriMesh> sphere;
+};
+
+class GlCanvasTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (QGuiApplication::instance() == nullptr) {
+            static int argc = 1;
+            static char name[] = "test_device_gui";
+            static char* argv[] = {name, nullptr};
+            static QGuiApplication app(argc, argv);
+        }
+    }
+    void SetUp() override
+    {
+        surface = std::make_unique<QWindow>();
+        surface->setSurfaceType(QSurface::OpenGLSurface);
+        surface->resize(200, 150);
+        surface->show();
+        environment = std::make_unique<GlEnvironment>(surface.get());
+        setPlatform(&platform_);
+        setServices(&services_);
+        setCanvasEnvironment(environment.get());
+        owner = ToplevelWindow::open(false, false, EmptyText);
+        ASSERT_NE(owner, nullptr);
+        platform_.moveWindow(owner->window, 0, 0, 200, 150);
+        pump();
+        auto v = std::make_unique<SphereView>(*owner, CanvasSettings{}, true, std::make_unique<QuietInput>());
+        view = v.get();
+        owner->canvas = std::move(v);
+        view->light0.type = D3DLIGHT_DIRECTIONAL;
+        view->light0.direction = {0, 0, 1};
+        view->light0.diffuse = {1, 1, 1, 1};
+        view->light0.ambient = {0.5f, 0.5f, 0.5f, 1};
+        view->clearColour = 0xFF102030u;
+        view->nearPlane = 0.1f;
+        view->farPlane = 100.0f;
+        view->eye = {0, 0, -3};
+    }
+    void TearDown() override
+    {
+        if (owner)
+            owner->canvas.reset();
+        ToplevelWindow::windowClass().shutdown();
+        D3DCanvas::windowClass().shutdown();
+        setServices(nullptr);
+        setCanvasEnvironment(nullptr);
+    }
+    void pump()
+    {
+        Message m;
+        while (platform_.peekMessage(m) && m.message != WM_QUIT)
+            platform_.dispatchMessage(m);
+    }
+    // Renders a frame and checks the sphere's centre and a corner of what was presented.
+    void expectSphereFrame(uint32_t width, uint32_t height)
+    {
+        view->render();
+        std::vector<uint32_t> pixels;
+        uint32_t w = 0, h = 0;
+        ASSERT_EQ(view->device->getFrontBufferData(pixels, w, h), D3D_OK);
+        ASSERT_EQ(w, width);
+        ASSERT_EQ(h, height);
+        // Ambient times the ambient light plus the full diffuse: (0.625, 0.5, 0.225).
+        EXPECT_TRUE(near(rgbOf(pixels[size_t(h / 2) * w + w / 2]), {159, 128, 57}, 3));
+        EXPECT_TRUE(near(rgbOf(pixels[0]), {0x10, 0x20, 0x30}, 0));
+        EXPECT_TRUE(near(rgbOf(pixels[size_t(h) * w - 1]), {0x10, 0x20, 0x30}, 0));
+    }
+
+    std::unique_ptr<QWindow> surface;
+    std::unique_ptr<GlEnvironment> environment;
+    FakePlatform platform_;
+    ProgramServices services_;
+    ToplevelWindow* owner = nullptr;
+    SphereView* view = nullptr;
+};
+
+} // namespace
+
+// The canvas makes its GL device, draws through its frame protocol, comes back from a lost
+// context with everything made anew, and survives a full-screen round trip.
+TEST_F(GlCanvasTest, RendersRecoversFromLossAndSurvivesFullScreen)
+{
+    ASSERT_TRUE(view->createDevice());
+    expectSphereFrame(200, 150);
+
+    static_cast<GlDevice*>(view->device.get())->loseContext();
+    expectSphereFrame(200, 150);
+    EXPECT_EQ(environment->sleeps, 500);
+
+    ASSERT_TRUE(view->toggleFullScreen());
+    pump();
+    ASSERT_NE(view->device, nullptr);
+    expectSphereFrame(320, 240);
+
+    ASSERT_TRUE(view->toggleFullScreen());
+    pump();
+    ASSERT_NE(view->device, nullptr);
+    EXPECT_TRUE(view->presentParams.windowed);
+    expectSphereFrame(200, 150);
+}
