@@ -10,20 +10,6 @@ constexpr char16_t high[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-void appendUtf8(std::string& out, char32_t u)
-{
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xC0 | (u >> 6));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-}
-
 // Decodes one UTF-8 sequence at s[i]; false for a malformed one (i then moves past one byte).
 bool decodeUtf8(const std::string& s, size_t& i, char32_t& u)
 {
@@ -79,31 +65,15 @@ bool unicodeToCp1252(char32_t u, unsigned char& c)
     return false;
 }
 
-std::string cp1252ToUtf8(const char* text)
-{
-    std::string out;
-    for (const char* p = text; p && *p; ++p)
-        appendUtf8(out, cp1252ToUnicode(static_cast<unsigned char>(*p)));
-    return out;
-}
-
-std::string cp1252ToUtf8(const Text& text)
-{
-    return cp1252ToUtf8(text.c_str());
-}
-
-bool utf8ToCp1252(const std::string& utf8, Text& out, char replacement)
+bool utf8ToCp1252Exact(const std::string& utf8, Text& out)
 {
     Text result(static_cast<int>(utf8.size()));
     size_t i = 0;
     while (i < utf8.size()) {
         char32_t u = 0;
         unsigned char c = 0;
-        if (!decodeUtf8(utf8, i, u) || u == 0 || !unicodeToCp1252(u, c)) {
-            if (replacement == '\0')
-                return false;
-            c = static_cast<unsigned char>(replacement);
-        }
+        if (!decodeUtf8(utf8, i, u) || u == 0 || !unicodeToCp1252(u, c))
+            return false;
         result.append(static_cast<char>(c));
     }
     out = result;

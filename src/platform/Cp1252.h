@@ -1,11 +1,12 @@
 #pragma once
 
-// Conversion between the program's Windows-1252 texts and Unicode (UTF-8 file names, terminal
-// output, the desktop's strings). It happens only at the platform's edge.
+// Character by character between the program's Windows-1252 texts and Unicode, for the Qt
+// strings of the desktop, and a conversion from UTF-8 that refuses what the code page cannot
+// hold (a file name with such a character could not be opened again). The everyday conversions,
+// which replace such characters, are those of foundation/Encoding.h.
 
 #include "foundation/Text.h"
 
-#include <cstdint>
 #include <string>
 
 // The Unicode code point of a Windows-1252 byte. The five bytes the code page leaves unassigned
@@ -14,8 +15,5 @@ char32_t cp1252ToUnicode(unsigned char c);
 // The Windows-1252 byte of a code point; false when the code page has none.
 bool unicodeToCp1252(char32_t u, unsigned char& c);
 
-std::string cp1252ToUtf8(const Text& text);
-std::string cp1252ToUtf8(const char* text);
-// Malformed UTF-8 and characters outside the code page fail the whole conversion, unless a
-// replacement character is given: then each of them becomes that byte.
-bool utf8ToCp1252(const std::string& utf8, Text& out, char replacement = '\0');
+// False (and `out` unchanged) for malformed UTF-8, a NUL, or a character outside the code page.
+bool utf8ToCp1252Exact(const std::string& utf8, Text& out);

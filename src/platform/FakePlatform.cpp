@@ -1,6 +1,6 @@
 #include "platform/FakePlatform.h"
 
-#include "platform/Cp1252.h"
+#include "foundation/Encoding.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -269,7 +269,7 @@ int FakePlatform::messageBox(WindowHandle owner, const Text& text, const Text& t
         messageBoxAnswers.pop_front();
     }
     if (echoMessageBoxes) {
-        std::fprintf(stderr, "[message box] %s | %s\n", cp1252ToUtf8(title).c_str(), cp1252ToUtf8(text).c_str());
+        std::fprintf(stderr, "[message box] %s | %s\n", cp1252ToUtf8(title.c_str()).c_str(), cp1252ToUtf8(text.c_str()).c_str());
         std::fflush(stderr);
     }
     messageBoxes.push_back(box);

@@ -186,10 +186,6 @@ public:
     virtual uint64_t counter() const = 0;
     virtual uint64_t counterFrequency() const = 0;
 
-    // Appends the description of the machine that the "Informationen" box shows: rich form with
-    // the markup bytes of the overlay texts, plain form for a message box.
-    virtual void systemInfo(Text& text, bool rich) const = 0;
-
     // Ends the process at once with the exit code.
     [[noreturn]] virtual void exitProcess(int exitCode) = 0;
 };

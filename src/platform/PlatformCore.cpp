@@ -1,16 +1,26 @@
 #include "platform/PlatformCore.h"
 
+#include "foundation/Encoding.h"
+#include "foundation/InstallDir.h"
 #include "platform/Cp1252.h"
-#include "platform/FileNames.h"
 #include "resources/MenuResource.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace {
 
 Platform* thePlatform = nullptr;
+
+// A path as the disk has it: found without regard to letter case when it exists, else as written.
+std::filesystem::path onDisk(const Text& path)
+{
+    const Text found = resolvePath(path);
+    const Text& chosen = found.isEmpty() ? path : found;
+    return cp1252ToUtf8(std::string_view(chosen.c_str(), static_cast<size_t>(chosen.length())));
+}
 
 } // namespace
 
@@ -531,7 +541,7 @@ Text PlatformCore::currentDirectory() const
     std::error_code ec;
     std::filesystem::path p = std::filesystem::current_path(ec);
     Text result;
-    if (ec || !utf8ToCp1252(p.string(), result))
+    if (ec || !utf8ToCp1252Exact(p.string(), result))
         return Text();
     return result;
 }
@@ -541,7 +551,7 @@ bool PlatformCore::setCurrentDirectory(const Text& path)
     if (path.isEmpty())
         return false;
     std::error_code ec;
-    std::filesystem::current_path(diskPath(path), ec);
+    std::filesystem::current_path(onDisk(path), ec);
     return !ec;
 }
 
@@ -549,23 +559,17 @@ std::vector<Text> PlatformCore::listFiles(const Text& folder, const char* extens
 {
     std::vector<Text> names;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(diskPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(onDisk(folder), ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code typeError;
         if (!it->is_regular_file(typeError))
             continue;
         Text name;
-        if (!utf8ToCp1252(it->path().filename().string(), name))
-            continue;
+        if (!utf8ToCp1252Exact(it->path().filename().string(), name))
+            continue; // a name the program could not open again
         int extLength = static_cast<int>(std::char_traits<char>::length(extension));
         if (name.length() < extLength || compareNoCase(name.c_str() + name.length() - extLength, extension) != 0)
             continue;
         names.push_back(name);
     }
     return names;
-}
-
-void PlatformCore::systemInfo(Text&, bool) const
-{
-    // The machine description comes with the display-adapter services; until then there is
-    // nothing to append.
 }

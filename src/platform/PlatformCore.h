@@ -63,7 +63,6 @@ public:
     bool setCurrentDirectory(const Text& path) override;
     std::vector<Text> listFiles(const Text& folder, const char* extension) const override;
 
-    void systemInfo(Text& text, bool rich) const override;
 
     // The windows alive, in creation order.
     std::vector<WindowHandle> windows() const;

@@ -1,7 +1,7 @@
 #include "platform/QtKeys.h"
 
+#include "foundation/Encoding.h"
 #include "foundation/Text.h"
-#include "platform/Cp1252.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 
@@ -128,14 +128,13 @@ KeyTranslation translateKeyEvent(const KeyEventInput& event)
     }
 
     if (event.pressed && !leftAltHeld && !event.text.empty()) {
-        Text chars;
-        if (utf8ToCp1252(event.text, chars)) {
-            for (int i = 0; i < chars.length(); ++i) {
-                const auto c = static_cast<unsigned char>(chars.at(i));
-                if (c == 0x7F)
-                    continue; // Delete gives no character
-                t.messages.push_back(KeyMessage{WM_CHAR, c});
-            }
+        // A character the code page lacks arrives as '?'.
+        const Text chars = utf8ToCp1252(event.text);
+        for (int i = 0; i < chars.length(); ++i) {
+            const auto c = static_cast<unsigned char>(chars.at(i));
+            if (c == 0x7F)
+                continue; // Delete gives no character
+            t.messages.push_back(KeyMessage{WM_CHAR, c});
         }
     }
     return t;

@@ -1,7 +1,8 @@
 #include "platform/QtPlatform.h"
 
+#include "foundation/Encoding.h"
+#include "foundation/InstallDir.h"
 #include "platform/Cp1252.h"
-#include "platform/FileNames.h"
 #include "platform/QtKeys.h"
 #include "platform/QtText.h"
 #include "platform/QtWindows.h"
@@ -20,12 +21,14 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
 #include <QUrl>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 
@@ -87,9 +90,7 @@ std::vector<Text> localFiles(const QMimeData* data)
     for (const QUrl& url : data->urls()) {
         if (!url.isLocalFile())
             continue;
-        Text name;
-        utf8ToCp1252(url.toLocalFile().toStdString(), name, '?');
-        files.push_back(name);
+        files.push_back(utf8ToCp1252(url.toLocalFile().toStdString()));
     }
     return files;
 }
@@ -774,10 +775,11 @@ OpenFileResult QtPlatform::openFileDialog(const OpenFileRequest& request)
         if (initial.at(i) == '/' || initial.at(i) == '\\')
             cut = i;
     }
-    Text folder;
+    Text folder(".");
     if (cut > 0)
         folder.assign(initial.c_str(), cut);
-    const std::filesystem::path start = folder.isEmpty() ? std::filesystem::current_path() : diskPath(folder);
+    const Text found = resolvePath(folder);
+    const std::filesystem::path start = cp1252ToUtf8((found.isEmpty() ? folder : found).c_str());
 
     QFileDialog dialog(parent);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -797,7 +799,7 @@ OpenFileResult QtPlatform::openFileDialog(const OpenFileRequest& request)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return result;
     Text path;
-    if (!utf8ToCp1252(dialog.selectedFiles().first().toStdString(), path) || path.length() + 1 > request.bufferSize) {
+    if (!utf8ToCp1252Exact(dialog.selectedFiles().first().toStdString(), path) || path.length() + 1 > request.bufferSize) {
         result.outcome = OpenFileResult::Failed; // a name the program cannot hold
         return result;
     }
@@ -817,7 +819,7 @@ bool QtPlatform::registryRead(const char* name, Text& value) const
     const QString key = QString::fromLatin1(name);
     if (!store.contains(key))
         return false;
-    return utf8ToCp1252(store.value(key).toString().toStdString(), value);
+    return utf8ToCp1252Exact(store.value(key).toString().toStdString(), value);
 }
 
 bool QtPlatform::registryWrite(const char* name, const Text& value)
@@ -844,7 +846,7 @@ bool QtPlatform::registryDeleteKey()
 Text QtPlatform::executableFolder() const
 {
     Text folder;
-    utf8ToCp1252(QCoreApplication::applicationDirPath().toStdString(), folder);
+    utf8ToCp1252Exact(QCoreApplication::applicationDirPath().toStdString(), folder);
     return folder;
 }
 
@@ -890,6 +892,44 @@ void QtPlatform::typeKey(WindowHandle window, int qtKey, uint32_t qtModifiers, c
     QCoreApplication::sendEvent(n->top->client(), &press);
     QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers, text);
     QCoreApplication::sendEvent(n->top->client(), &release);
+}
+
+void QtPlatform::dropFiles(WindowHandle window, const std::vector<std::string>& utf8Paths)
+{
+    QtNativeWindow* n = impl_->native(topLevelOf(window));
+    if (n == nullptr || n->top == nullptr)
+        return;
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const std::string& p : utf8Paths)
+        urls << QUrl::fromLocalFile(QString::fromStdString(p));
+    data.setUrls(urls);
+    const QPointF where(10, 10);
+    QDragEnterEvent enter(where.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(n->top, &enter);
+    if (!enter.isAccepted())
+        return;
+    QDropEvent drop(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(n->top, &drop);
+}
+
+void QtPlatform::requestClose(WindowHandle window)
+{
+    if (QtNativeWindow* n = impl_->native(window); n && n->top)
+        n->top->close();
+}
+
+std::string QtPlatform::closeMessageBox()
+{
+    auto* box = dynamic_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr)
+        return std::string();
+    const std::string seen = (box->windowTitle() + QStringLiteral("|") + box->text()).toStdString();
+    if (QPushButton* button = box->defaultButton())
+        button->click();
+    else
+        box->accept();
+    return seen;
 }
 
 bool QtPlatform::chooseMenuCommand(WindowHandle window, uint32_t id)

@@ -12,6 +12,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QtPlatform final : public PlatformCore {
 public:
@@ -53,6 +55,12 @@ public:
     // Delivers a key press and release to a window as the desktop would (Qt key code, Qt
     // modifier bits, the text the key types as UTF-8).
     void typeKey(WindowHandle window, int qtKey, uint32_t qtModifiers, const char* utf8Text);
+    // Drops files (UTF-8 paths) on a window, and asks a window to close, as the desktop would.
+    void dropFiles(WindowHandle window, const std::vector<std::string>& utf8Paths);
+    void requestClose(WindowHandle window);
+    // Answers the open message box with its default button, as a user would; returns its title
+    // and text as "title|text" (UTF-8), empty when no box is open.
+    std::string closeMessageBox();
     // Chooses the command in the window's native menu bar, as a click on it would.
     bool chooseMenuCommand(WindowHandle window, uint32_t id);
     // The drop-down titles of the window's native menu bar (empty when it has none) and the

@@ -2,6 +2,7 @@
 
 // Program texts (Windows-1252) to and from Qt strings.
 
+#include "foundation/Encoding.h"
 #include "foundation/Text.h"
 #include "platform/Cp1252.h"
 
@@ -19,7 +20,5 @@ inline QString toQString(const Text& text)
 // Characters the code page lacks become '?'.
 inline Text fromQString(const QString& s)
 {
-    Text text;
-    utf8ToCp1252(s.toStdString(), text, '?');
-    return text;
+    return utf8ToCp1252(s.toStdString());
 }

@@ -7,6 +7,9 @@
 #include "platform/Messages.h"
 
 #include <cstdint>
+#include <memory>
+
+class MapDocument;
 
 class Canvas {
 public:
@@ -27,6 +30,8 @@ public:
     virtual void showMapCaption() = 0;
     virtual void showMapInfo() = 0;
     virtual void showWelcome() = 0;
+    // Shows another map (which the view then takes); false when that fails.
+    virtual bool reinitialise(std::unique_ptr<MapDocument>& map) = 0;
 
     // Keyboard and mouse as the window receives them.
     virtual void pushKeyDown(int key, bool isChar) = 0;

@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "shell/Canvas.h"
 #include "shell/ToplevelWindow.h"
+#include "shellinfo/SystemInfo.h"
 
 #include <cstdlib>
 
@@ -55,7 +56,7 @@ void showPagedMessage(WindowHandle owner, const Text& text)
 void showInfoBox(WindowHandle owner, Canvas* canvas)
 {
     Text text;
-    platform().systemInfo(text, false);
+    systemInfo(text, false);
     if (canvas != nullptr)
         canvas->statusText(text, false);
     platform().messageBox(owner, text, "Astrava-Info", MB_OK);

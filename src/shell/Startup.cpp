@@ -1,9 +1,12 @@
 #include "shell/Startup.h"
 
+#include "config/Settings.h"
+#include "foundation/InstallDir.h"
+#include "foundation/Random.h"
 #include "platform/Platform.h"
 #include "shell/MessageBoxes.h"
 #include "shell/MessageLoop.h"
-#include "shell/Services.h"
+#include "shell/ProgramParts.h"
 #include "shell/ToplevelWindow.h"
 
 #include <cstring>
@@ -23,7 +26,7 @@ bool isInstallFolder(const Text& folder)
     program.append(programFile);
     Text maps(folder);
     maps.append("/Maps");
-    return services().pathExists(program, false) && services().pathExists(maps, true);
+    return pathExists(program, false) && pathExists(maps, true);
 }
 
 bool holdsEverything(const Text& folder)
@@ -33,7 +36,7 @@ bool holdsEverything(const Text& folder)
     for (const char* sub : {"/Audio", "/Pix"}) {
         Text path(folder);
         path.append(sub);
-        if (!services().pathExists(path, true))
+        if (!pathExists(path, true))
             return false;
     }
     return true;
@@ -101,7 +104,7 @@ bool locateInstallDir()
                               "Astrava-Meldung", MB_ICONERROR);
         return false;
     }
-    services().setInstallDir(folder);
+    InstallDir = folder;
     if (record)
         platform().registryWrite("path", folder); // a store that cannot be written is no reason to stop
     return true;
@@ -160,7 +163,7 @@ bool parseCommandLine(const std::vector<Text>& tokens, StartOptions& options)
             Text file = tokens[++i];
             if (file.find('.') < 0)
                 file.append(".sxmap");
-            Text resolved = services().findDataFile(file, "Maps", nullptr);
+            Text resolved = findDataFile(file, "Maps");
             if (resolved.isEmpty()) {
                 Text message("Datei '");
                 message.append(file);
@@ -187,12 +190,12 @@ bool parseCommandLine(const std::vector<Text>& tokens, StartOptions& options)
 
 Text pickRandomMap()
 {
-    Text folder(services().installDir());
+    Text folder(InstallDir);
     folder.append("/Maps");
     std::vector<Text> maps = platform().listFiles(folder, ".sxmap");
     if (maps.empty())
         return Text();
-    return maps[static_cast<size_t>(services().nextInt()) % maps.size()];
+    return maps[static_cast<size_t>(nextInt()) % maps.size()];
 }
 
 int runAstrava(const std::vector<Text>& arguments)
@@ -200,28 +203,28 @@ int runAstrava(const std::vector<Text>& arguments)
     if (!locateInstallDir())
         return 0;
 
-    const Text settingsFile = services().findDataFile("astrava.sxcfg", ".", nullptr);
+    const Text settingsFile = findDataFile("astrava.sxcfg", ".");
     if (!settingsFile.isEmpty()) {
         Text messages;
-        if (!services().loadSettings(settingsFile, messages)) {
+        if (!globalSettings().loadFile(settingsFile, messages)) {
             Text text("Die Konfigurationsdatei 'astrava.sxcfg'\nkonnte nicht korrekt gelesen werden.\n\n");
             text.append(messages);
             showPagedMessage(0, text);
         }
     }
 
-    services().seedRandom(platform().milliseconds());
-    services().prepareBuiltinImages();
+    seedRandom(platform().milliseconds());
+    programParts().prepareBuiltinImages();
 
     StartOptions options;
-    options.fullScreen = services().startFullScreen();
+    options.fullScreen = globalSettings().getBool(BoolSetting::gfxStartFullScreen);
     if (!arguments.empty() && !parseCommandLine(arguments, options))
         return 0;
     // Without a first window nothing could ever end the loop.
     if (ToplevelWindow::open(options.fullScreen, options.screenSaver, options.document) != nullptr)
         runMessageLoop();
 
-    services().releaseInput();
+    programParts().releaseInput();
     ToplevelWindow::windowClass().shutdown();
     return 0;
 }

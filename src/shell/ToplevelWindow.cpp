@@ -1,9 +1,11 @@
 #include "shell/ToplevelWindow.h"
 
+#include "mapdoc/MapDocument.h"
 #include "platform/Keys.h"
 #include "resources/MenuResource.h"
 #include "shell/Canvas.h"
 #include "shell/MessageBoxes.h"
+#include "shell/ProgramParts.h"
 #include "shell/Registry.h"
 
 namespace {
@@ -278,7 +280,7 @@ void ToplevelWindow::onCommand(uint32_t id)
         showInfoBox(window, canvas.get());
         break;
     case 40006:
-        services().openManual();
+        programParts().openManual();
         break;
     case 40037:
         if (canvas)
@@ -314,7 +316,7 @@ void ToplevelWindow::onKey(int key, bool isChar)
             break;
         case 'M':
         case 'm':
-            services().openManual();
+            programParts().openManual();
             break;
         case 'N':
         case 'n':

@@ -9,14 +9,14 @@
 
 #include "foundation/Text.h"
 #include "platform/Platform.h"
-#include "shell/Services.h"
 #include "shell/WindowClass.h"
 #include "shell/WindowMenu.h"
 
 #include <memory>
 
 class Canvas;
-class XmlElement;
+class MapDocument;
+struct DocumentLoad;
 
 class ToplevelWindow final : public WindowObject {
 public:
@@ -44,7 +44,8 @@ public:
     void openDocument(const Text& path);
     void chooseAndOpenDocument();
     void onDropFiles(uintptr_t drop);
-    void showDocument(XmlElement& root, Text& messages);
+    // Shows what the document loader made of a file: the map, or the messages.
+    void showDocument(DocumentLoad& load);
     void showBuiltinMap();
 
     // The class of all top-level windows, and the one of them that renders (null or a window
@@ -56,8 +57,6 @@ public:
 
     // The fixed notice in every title bar.
     static const char* const titleNotice;
-    // The document text of the map shown for full screen without a document.
-    static const char* builtinMapText();
 
     unsigned clientWidth = 0;
     unsigned clientHeight = 0;
@@ -75,7 +74,7 @@ public:
     // The view hid the mouse cursor (full-screen start, screen-saver operation).
     bool cursorHidden = false;
     // A valid map that no view shows, kept while the program has no viewer.
-    std::unique_ptr<LoadedMap> keptMap;
+    std::unique_ptr<MapDocument> keptMap;
 
 private:
     void reportLoadError(const Text& messages);

@@ -2,50 +2,17 @@
 
 #include "shell/ToplevelWindow.h"
 
+#include "config/Settings.h"
+#include "foundation/InstallDir.h"
+#include "mapdoc/DocumentLoader.h"
 #include "shell/Canvas.h"
 #include "shell/MessageBoxes.h"
-#include "xml/XmlNode.h"
-
-namespace {
-
-// The map shown when full screen is asked for without a document: an empty universe around one
-// unnamed system at the origin.
-constexpr const char* builtinMap =
-    "<sxmap\n"
-    "name=\"keine Karte geladen\"\n"
-    "type=\"universe\"\n"
-    "center=\"0,0,0\"\n"
-    "radius=\"100\"\n"
-    "rasterWidth=\"3.125\"\n"
-    "view=\"100, 1.5, 0.3\">\n"
-    "<system\n"
-    "name=\"\xA0\"\n"
-    "position=\"0,0,0\"\n"
-    "comment=\"Zentrum des Koordinatensystems\"/>\n"
-    "</sxmap>\n";
-
-} // namespace
-
-const char* ToplevelWindow::builtinMapText()
-{
-    return builtinMap;
-}
+#include "shell/ProgramParts.h"
 
 void ToplevelWindow::openDocument(const Text& path)
 {
-    const Text resolved = services().findDataFile(path, "Maps", nullptr);
-    Text messages("\xD6" "ffne ");
-    messages.append(resolved);
-    messages.append("...\n\n");
-    std::unique_ptr<XmlNode> node = services().readDocumentFile(resolved, messages);
-    if (!node) {
-        reportLoadError(messages);
-    } else if (!node->isElement()) {
-        messages.append("XML-Fehler!");
-        reportLoadError(messages);
-    } else {
-        showDocument(static_cast<XmlElement&>(*node), messages);
-    }
+    DocumentLoad load = loadDocumentFile(path, globalSettings());
+    showDocument(load);
     if (canvas) {
         canvas->showMapCaption();
         if (screenSaver) {
@@ -65,68 +32,63 @@ void ToplevelWindow::reportLoadError(const Text& messages)
     platform().messageBox(owner ? owner->window : 0, messages, "Astrava: Ladefehler", MB_ICONWARNING);
 }
 
-void ToplevelWindow::showDocument(XmlElement& root, Text& messages)
+void ToplevelWindow::showDocument(DocumentLoad& load)
 {
-    if (root.name == "sxmap") {
-        std::unique_ptr<LoadedMap> map = services().buildMap(root, messages);
-        if (!map || !map->valid()) {
-            if (canvas && !canvas->windowed())
-                canvas->toggleFullScreen();
-            messages.append("\nKarte wurde *nicht* geladen.");
-            showPagedMessage(window, messages);
+    switch (load.outcome) {
+    case DocumentOutcome::NoDocument:
+    case DocumentOutcome::NotAnElement:
+        reportLoadError(load.messages);
+        return;
+    case DocumentOutcome::MapInvalid:
+        // The view keeps showing its map; a full-screen one becomes a window for the message.
+        if (canvas && !canvas->windowed())
+            canvas->toggleFullScreen();
+        showPagedMessage(window, load.messages);
+        return;
+    case DocumentOutcome::NotShowable:
+    case DocumentOutcome::UnknownRoot:
+        showPagedMessage(window, load.messages);
+        return;
+    case DocumentOutcome::MapLoaded:
+        break;
+    }
+    if (canvas) {
+        if (!canvas->reinitialise(load.map)) {
+            destroyCanvas();
+            showMessage("Interner Fehler, Karte kann nicht geladen werden", MB_ICONERROR);
             return;
         }
-        if (canvas) {
-            if (!services().reinitialiseViewer(*canvas, map)) {
-                destroyCanvas();
-                showMessage("Interner Fehler, Karte kann nicht geladen werden", MB_ICONERROR);
-                return;
-            }
-        } else {
-            canvas = services().createViewer(*this, map, windowed);
-            if (!canvas) {
-                // No view can show it yet; the window keeps the map.
-                keptMap = std::move(map);
-                return;
-            }
-            keptMap.reset();
-            if (!canvas->createDevice()) {
-                destroyCanvas();
-                showMessage("Nicht behebbarer DirectX-Fehler", MB_ICONERROR);
-                return;
-            }
-            canvas->showWelcome();
-        }
-        if (canvas->windowed())
-            updateTitle();
-        activate();
-        return;
-    }
-    if (root.name == "system" || root.name == "config" || root.name == "library") {
-        messages.append(root.name);
-        messages.append("-Dateien k\xF6nnen nicht angezeigt werden\n");
     } else {
-        messages.append("unbekanntes Root-Tag <");
-        messages.append(root.name);
-        messages.append(">\n");
+        canvas = programParts().createViewer(*this, load.map, windowed);
+        if (!canvas) {
+            // No view can show it yet; the window keeps the map.
+            keptMap = std::move(load.map);
+            return;
+        }
+        keptMap.reset();
+        if (!canvas->createDevice()) {
+            destroyCanvas();
+            showMessage("Nicht behebbarer DirectX-Fehler", MB_ICONERROR);
+            return;
+        }
+        canvas->showWelcome();
     }
-    showPagedMessage(window, messages);
+    if (canvas->windowed())
+        updateTitle();
+    activate();
 }
 
 void ToplevelWindow::showBuiltinMap()
 {
-    Text messages;
-    std::unique_ptr<XmlNode> node = services().readDocumentText(builtinMap, messages);
-    if (node && node->isElement()) {
-        Text empty;
-        showDocument(static_cast<XmlElement&>(*node), empty);
-    }
+    DocumentLoad load = loadBuiltinMap(globalSettings());
+    if (load.outcome != DocumentOutcome::NoDocument && load.outcome != DocumentOutcome::NotAnElement)
+        showDocument(load);
 }
 
 void ToplevelWindow::chooseAndOpenDocument()
 {
     // An earlier dialog may have moved the current directory; the dialog starts in Maps.
-    platform().setCurrentDirectory(services().installDir());
+    platform().setCurrentDirectory(InstallDir);
     OpenFileRequest request;
     request.owner = 0;
     request.filters = {FileFilter{"SX-Karten (*.sxmap)", "*.sxmap"}, FileFilter{"Alle Dateien (*.*)", "*.*"}};

@@ -3,7 +3,7 @@
 #include "platform/Keys.h"
 #include "platform/Platform.h"
 #include "resources/MenuResource.h"
-#include "shell/Services.h"
+#include "config/Settings.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ void WindowMenu::attach(WindowHandle w, MenuHandle menu)
 {
     window = w;
     menuHandle = menu;
-    platform().setWindowMenu(window, services().windowMenu() ? menu : 0);
+    platform().setWindowMenu(window, globalSettings().getBool(BoolSetting::windowMenu) ? menu : 0);
     readModel();
 }
 

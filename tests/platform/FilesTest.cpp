@@ -1,7 +1,6 @@
 // Folders and file lists, found without regard to letter case.
 
 #include "platform/FakePlatform.h"
-#include "platform/FileNames.h"
 
 #include <gtest/gtest.h>
 
@@ -66,14 +65,4 @@ TEST_F(Files, TheCurrentDirectoryIsFoundWithoutRegardToCase)
     missing.append("/Install/Pix");
     EXPECT_FALSE(fake.setCurrentDirectory(missing));
     EXPECT_FALSE(fake.setCurrentDirectory(""));
-}
-
-TEST_F(Files, DiskPathsKeepUnknownComponentsAsWritten)
-{
-    Text path = rootText();
-    path.append("/install/MAPS/sol.sxmap");
-    EXPECT_EQ(diskPath(path), root / "Install" / "maps" / "Sol.SXMAP");
-    Text unknown = rootText();
-    unknown.append("/install/Audio/x.wav");
-    EXPECT_EQ(diskPath(unknown), root / "Install" / "Audio" / "x.wav");
 }

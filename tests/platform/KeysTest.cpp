@@ -63,7 +63,7 @@ TEST(Keys, EventsBecomeKeyAndCharacterMessages)
         {"question mark", press(Qt::Key_Question, Shift, "?", 20), {{WM_KEYDOWN, VK_OEM_4}, {WM_CHAR, '?'}}},
         {"umlaut", press(Qt::Key_Adiaeresis, 0, "\xC3\xA4", 48), {{WM_KEYDOWN, VK_OEM_7}, {WM_CHAR, 0xE4}}},
         {"euro with AltGr", press(Qt::Key_E, 0, "\xE2\x82\xAC", 26), {{WM_KEYDOWN, 'E'}, {WM_CHAR, 0x80}}},
-        {"character outside the code page", press(Qt::Key_A, 0, "\xE6\x98\x9F"), {{WM_KEYDOWN, 'A'}}},
+        {"character outside the code page", press(Qt::Key_A, 0, "\xE6\x98\x9F"), {{WM_KEYDOWN, 'A'}, {WM_CHAR, '?'}}},
         {"return", press(Qt::Key_Return, 0, "\r"), {{WM_KEYDOWN, VK_RETURN}, {WM_CHAR, '\r'}}},
         {"escape", press(Qt::Key_Escape, 0, "\x1b"), {{WM_KEYDOWN, VK_ESCAPE}, {WM_CHAR, 0x1B}}},
         {"tab", press(Qt::Key_Tab, 0, "\t"), {{WM_KEYDOWN, VK_TAB}, {WM_CHAR, '\t'}}},

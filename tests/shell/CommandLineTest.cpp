@@ -1,5 +1,6 @@
 // The command line: tokens, options, the map option and its messages.
 
+#include "foundation/Random.h"
 #include "shell/ShellFixture.h"
 #include "shell/Startup.h"
 
@@ -169,7 +170,7 @@ TEST_F(CommandLine, TheScreenSaverPicksARandomMapOrEndsQuietly)
     makeFile("Maps/Eins.sxmap");
     makeFile("Maps/Zwei.SXMAP");
     makeFile("Maps/nicht.txt");
-    services_.seedRandom(12345);
+    seedRandom(12345);
     StartOptions options;
     ASSERT_TRUE(parseCommandLine(tokens({"-s"}), options));
     EXPECT_TRUE(options.screenSaver);

@@ -1,4 +1,5 @@
-// Documents reaching a window: the root dispatch, every failure and its box, drops and requests.
+// Documents reaching a window: every failure and its box, what happens to the view, drops and
+// load requests. The files are small documents in the install folder, read by the real loader.
 
 #include "shell/ShellFixture.h"
 
@@ -6,22 +7,19 @@
 
 namespace {
 
+const std::string xmlHead = "<?xml version=\"1.0\"?>\n";
+
 class Loading : public ShellTest {
 protected:
     void SetUp() override
     {
         ShellTest::SetUp();
         useInstallFolder();
-        addMap("Maps/Sol.sxmap");
-        addMap("Maps/Wega.sxmap");
+        makeMap("Maps/Sol.sxmap", "Sol");
+        makeMap("Maps/Wega.sxmap", "Wega");
+        makeFile("Maps/Falsch.sxmap", xmlHead + "<sxmap name=\"Falsch\" radius=\"100\"/>\n");
         window = ToplevelWindow::open(false, false, EmptyText);
         ASSERT_NE(window, nullptr);
-    }
-
-    TestDocument& addMap(const std::string& relative)
-    {
-        makeFile(relative);
-        return services_.documents[installPath(relative)];
     }
 
     std::string opening(const std::string& relative) const
@@ -38,7 +36,10 @@ protected:
         return canvasOf(window);
     }
 
-    static const Text& mapName(TestCanvas* view) { return static_cast<TestMap&>(*view->map).name; }
+    static bool endsWith(const std::string& s, const std::string& tail)
+    {
+        return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+    }
 
     ToplevelWindow* window = nullptr;
 };
@@ -51,13 +52,13 @@ TEST_F(Loading, AValidMapGetsAViewThatWelcomesRendersAndNamesItselfInTheTitle)
     ASSERT_TRUE(window->canvas);
     TestCanvas* view = canvasOf(window);
     EXPECT_TRUE(fake.messageBoxes.empty());
+    EXPECT_EQ(view->mapName(), "Sol");
     EXPECT_EQ(view->welcomes, 1);
     EXPECT_EQ(view->captions, 1);
     EXPECT_TRUE(view->windowed());
     EXPECT_EQ(ToplevelWindow::activeWindow(), window);
-    EXPECT_EQ(std::string(fake.windowText(window->window).c_str()),
-              "Astrava - (c) Velmar 2005:  " + installPath("Maps/Sol.sxmap"));
-    EXPECT_EQ(view->screenSaverStarts.size(), 0u);
+    EXPECT_STREQ(fake.windowText(window->window).c_str(), "Astrava - (c) Velmar 2005:  Sol");
+    EXPECT_TRUE(view->screenSaverStarts.empty());
     EXPECT_FALSE(fake.isCursorHidden(window->window));
 }
 
@@ -66,25 +67,28 @@ TEST_F(Loading, ASecondMapReinitialisesTheView)
     TestCanvas* view = showSol();
     window->openDocument("Wega.sxmap");
     EXPECT_EQ(canvasOf(window), view);
-    ASSERT_EQ(services_.reinitialisedWith.size(), 1u);
-    EXPECT_EQ(mapName(view), Text(installPath("Maps/Wega.sxmap").c_str()));
+    EXPECT_EQ(view->reinitialisations, 1);
+    EXPECT_EQ(view->mapName(), "Wega");
     EXPECT_EQ(view->welcomes, 1); // the welcome belongs to a new view
     EXPECT_EQ(view->captions, 2);
+    EXPECT_STREQ(fake.windowText(window->window).c_str(), "Astrava - (c) Velmar 2005:  Wega");
 }
 
 TEST_F(Loading, AFileThatCannotBeReadIsReportedAndTheViewStays)
 {
     TestCanvas* view = showSol();
-    makeFile("Maps/Kaputt.sxmap"); // exists, but the reader cannot read it
+    makeFile("Maps/Kaputt.sxmap", "kein XML\n");
     window->openDocument("Kaputt.sxmap");
     ASSERT_EQ(fake.messageBoxes.size(), 1u);
     const RecordedMessageBox& box = fake.messageBoxes[0];
-    EXPECT_EQ(std::string(box.text.c_str()), opening("Maps/Kaputt.sxmap") + "cannot open\n");
+    const std::string text = box.text.c_str();
+    EXPECT_EQ(text.rfind(opening("Maps/Kaputt.sxmap"), 0), 0u) << text;
+    EXPECT_GT(text.size(), opening("Maps/Kaputt.sxmap").size()); // the reader says why
     EXPECT_STREQ(box.title.c_str(), "Astrava: Ladefehler");
     EXPECT_EQ(box.type, MB_ICONWARNING);
     EXPECT_EQ(box.owner, window->window);
     EXPECT_EQ(canvasOf(window), view);
-    EXPECT_EQ(mapName(view), Text(installPath("Maps/Sol.sxmap").c_str()));
+    EXPECT_EQ(view->mapName(), "Sol");
     EXPECT_EQ(view->captions, 2); // the caption of the map still shown comes back
 }
 
@@ -92,71 +96,93 @@ TEST_F(Loading, AMissingFileIsOpenedAsTheEmptyName)
 {
     window->openDocument("Fehlt.sxmap");
     ASSERT_EQ(fake.messageBoxes.size(), 1u);
-    EXPECT_STREQ(fake.messageBoxes[0].text.c_str(), "\xD6" "ffne ...\n\ncannot open\n");
-    ASSERT_EQ(services_.pathsRead.size(), 1u);
-    EXPECT_EQ(services_.pathsRead[0], "");
+    EXPECT_EQ(std::string(fake.messageBoxes[0].text.c_str()).rfind("\xD6" "ffne ...\n\n", 0), 0u);
+    EXPECT_STREQ(fake.messageBoxes[0].title.c_str(), "Astrava: Ladefehler");
     EXPECT_EQ(fake.messageBoxes[0].owner, 0u); // no active window yet
 }
 
 TEST_F(Loading, ADocumentWithoutRootElementIsAnXmlError)
 {
-    addMap("Maps/Text.sxmap") = TestDocument{"", "Zeile 1: Warnung\n", true, ""};
-    window->openDocument("Text.sxmap");
+    makeFile("Maps/Seltsam.sxmap", xmlHead + "<?seltsam?>\n<sxmap/>\n");
+    window->openDocument("Seltsam.sxmap");
     ASSERT_EQ(fake.messageBoxes.size(), 1u);
-    EXPECT_EQ(std::string(fake.messageBoxes[0].text.c_str()), opening("Maps/Text.sxmap") + "Zeile 1: Warnung\nXML-Fehler!");
+    const std::string text = fake.messageBoxes[0].text.c_str();
+    EXPECT_EQ(text.rfind(opening("Maps/Seltsam.sxmap"), 0), 0u) << text;
+    EXPECT_TRUE(endsWith(text, "\nXML-Fehler!")) << text;
     EXPECT_STREQ(fake.messageBoxes[0].title.c_str(), "Astrava: Ladefehler");
+    EXPECT_EQ(fake.messageBoxes[0].type, MB_ICONWARNING);
 }
 
 TEST_F(Loading, AnInvalidMapIsReportedInPagesAndTheViewKeepsItsMap)
 {
     TestCanvas* view = showSol();
-    addMap("Maps/Falsch.sxmap") = TestDocument{"sxmap", "", false, "<sxmap> (Zeile 3): Fehler\n"};
     window->openDocument("Falsch.sxmap");
     ASSERT_EQ(fake.messageBoxes.size(), 1u);
     const RecordedMessageBox& box = fake.messageBoxes[0];
-    EXPECT_EQ(std::string(box.text.c_str()),
-              opening("Maps/Falsch.sxmap") + "<sxmap> (Zeile 3): Fehler\n\nKarte wurde *nicht* geladen.");
+    const std::string text = box.text.c_str();
+    EXPECT_EQ(text.rfind(opening("Maps/Falsch.sxmap") + "<sxmap> (Zeile 2): ", 0), 0u) << text;
+    EXPECT_TRUE(endsWith(text, "\n\nKarte wurde *nicht* geladen.")) << text;
     EXPECT_STREQ(box.title.c_str(), "Astrava-Meldung");
     EXPECT_EQ(box.type, MB_ICONWARNING);
-    EXPECT_EQ(mapName(view), Text(installPath("Maps/Sol.sxmap").c_str()));
-    EXPECT_TRUE(services_.reinitialisedWith.empty());
+    EXPECT_EQ(box.owner, window->window);
+    EXPECT_EQ(view->mapName(), "Sol");
+    EXPECT_EQ(view->reinitialisations, 0);
+}
+
+TEST_F(Loading, AnInvalidMapOfFortyLinesComesInThreePages)
+{
+    std::string file = xmlHead + "<sxmap name=\"Viele\" center=\"0,0,0\" radius=\"100\">\n";
+    for (int i = 0; i < 36; ++i)
+        file += "<system name=\"S" + std::to_string(i) + "\"/>\n"; // each without its position
+    file += "</sxmap>\n";
+    makeFile("Maps/Viele.sxmap", file);
+    window->openDocument("Viele.sxmap");
+    // "Öffne", an empty line, 36 messages, an empty line and the verdict: 40 lines.
+    ASSERT_EQ(fake.messageBoxes.size(), 3u);
+    EXPECT_EQ(fake.messageBoxes[0].text.count('\n'), 13);
+    EXPECT_EQ(fake.messageBoxes[1].text.count('\n'), 13);
+    EXPECT_EQ(fake.messageBoxes[2].text.count('\n'), 11);
+    EXPECT_TRUE(endsWith(fake.messageBoxes[2].text.c_str(), "Karte wurde *nicht* geladen."));
 }
 
 TEST_F(Loading, FilesOfOtherKindsAreRefusedByTheirRoot)
 {
     TestCanvas* view = showSol();
     struct Case {
+        const char* file;
         const char* root;
         const char* ending;
     } cases[] = {
-        {"library", "library-Dateien k\xF6nnen nicht angezeigt werden\n"},
-        {"system", "system-Dateien k\xF6nnen nicht angezeigt werden\n"},
-        {"config", "config-Dateien k\xF6nnen nicht angezeigt werden\n"},
-        {"Library", "unbekanntes Root-Tag <Library>\n"}, // names compare exactly
-        {"karte", "unbekanntes Root-Tag <karte>\n"},
+        {"Bib.sxlib", "library", "library-Dateien k\xF6nnen nicht angezeigt werden\n"},
+        {"Sys.sxsys", "system", "system-Dateien k\xF6nnen nicht angezeigt werden\n"},
+        {"Conf.sxmap", "config", "config-Dateien k\xF6nnen nicht angezeigt werden\n"},
+        {"Gross.sxmap", "Library", "unbekanntes Root-Tag <Library>\n"}, // names compare exactly
+        {"Karte.sxmap", "karte", "unbekanntes Root-Tag <karte>\n"},
     };
     for (const Case& c : cases) {
         fake.messageBoxes.clear();
-        const std::string file = std::string("Maps/") + c.root + ".sxmap";
-        addMap(file) = TestDocument{c.root, "", true, ""};
-        window->openDocument((std::string(c.root) + ".sxmap").c_str());
+        const std::string relative = std::string("Maps/") + c.file;
+        makeFile(relative, xmlHead + "<" + c.root + "/>\n");
+        window->openDocument(c.file);
         ASSERT_EQ(fake.messageBoxes.size(), 1u) << c.root;
-        EXPECT_EQ(std::string(fake.messageBoxes[0].text.c_str()), opening(file) + c.ending);
+        EXPECT_EQ(std::string(fake.messageBoxes[0].text.c_str()), opening(relative) + c.ending);
         EXPECT_STREQ(fake.messageBoxes[0].title.c_str(), "Astrava-Meldung");
-        EXPECT_EQ(mapName(view), Text(installPath("Maps/Sol.sxmap").c_str()));
+        EXPECT_EQ(fake.messageBoxes[0].type, MB_ICONWARNING);
+        EXPECT_EQ(view->mapName(), "Sol");
     }
 }
 
 TEST_F(Loading, AViewThatCannotTakeTheNewMapIsClosed)
 {
     showSol();
-    services_.reinitialiseOk = false;
+    TestCanvas::failReinitialise = true;
     window->openDocument("Wega.sxmap");
     ASSERT_EQ(fake.messageBoxes.size(), 1u);
     EXPECT_STREQ(fake.messageBoxes[0].text.c_str(), "Interner Fehler, Karte kann nicht geladen werden");
     EXPECT_EQ(fake.messageBoxes[0].type, MB_ICONERROR);
     EXPECT_FALSE(window->canvas);
     EXPECT_EQ(TestCanvas::destroyed, 1);
+    EXPECT_EQ(ToplevelWindow::activeWindow(), window); // until the desktop says otherwise
 }
 
 TEST_F(Loading, AViewWithoutDeviceIsDiscarded)
@@ -172,12 +198,12 @@ TEST_F(Loading, AViewWithoutDeviceIsDiscarded)
 
 TEST_F(Loading, WithoutAViewerTheValidMapIsKeptQuietly)
 {
-    services_.viewerAvailable = false;
+    viewerAvailable = false;
     window->openDocument("Sol.sxmap");
     EXPECT_TRUE(fake.messageBoxes.empty());
     EXPECT_FALSE(window->canvas);
     ASSERT_TRUE(window->keptMap);
-    EXPECT_TRUE(window->keptMap->valid());
+    EXPECT_STREQ(window->keptMap->name.c_str(), "Sol");
 }
 
 TEST_F(Loading, AFailedLoadInFullScreenFirstReturnsToAWindow)
@@ -188,10 +214,10 @@ TEST_F(Loading, AFailedLoadInFullScreenFirstReturnsToAWindow)
     std::vector<bool> windowedAtBox;
     fake.onMessageBox = [&](const RecordedMessageBox&) { windowedAtBox.push_back(window->canvas->windowed()); };
     window->openDocument("Fehlt.sxmap");
-    addMap("Maps/Falsch.sxmap") = TestDocument{"sxmap", "", false, ""};
     window->canvas->toggleFullScreen();
     window->openDocument("Falsch.sxmap");
     EXPECT_EQ(windowedAtBox, (std::vector<bool>{true, true}));
+    EXPECT_EQ(canvasOf(window)->mapName(), "keine Karte geladen");
 }
 
 TEST_F(Loading, InScreenSaverModeEveryLoadWithAViewRestartsTheTour)
@@ -211,46 +237,43 @@ TEST_F(Loading, OneDroppedFileIsOpenedSeveralAreRefused)
     const WindowHandle h = window->window;
     fake.idleActions.push_back([&] { fake.dropFiles(h, {installText("Maps/Sol.sxmap"), installText("Maps/Wega.sxmap")}); });
     std::vector<std::string> boxesAfterTwo;
+    bool viewAfterTwo = true;
     fake.idleActions.push_back([&] {
         boxesAfterTwo = boxTexts();
+        viewAfterTwo = static_cast<bool>(window->canvas);
         fake.dropFiles(h, {installText("Maps/Wega.sxmap")});
     });
     fake.idleActions.push_back([&] { fake.postQuitMessage(0); });
     runLoop();
     ASSERT_EQ(boxesAfterTwo.size(), 1u);
     EXPECT_EQ(boxesAfterTwo[0], "Astrava-Meldung|Bitte immer nur eine Datei in das Fenster ziehen!");
-    EXPECT_EQ(services_.pathsRead, std::vector<std::string>{installPath("Maps/Wega.sxmap")});
+    EXPECT_FALSE(viewAfterTwo);
     ASSERT_TRUE(window->canvas);
+    EXPECT_EQ(canvasOf(window)->mapName(), "Wega");
     EXPECT_EQ(fake.messageBoxes.size(), 1u);
 }
 
 TEST_F(Loading, ALoadRequestNamesAFileInMapsOrInTheInstallFolder)
 {
-    makeFile("Maps/Rigel");
-    services_.documents[installPath("Maps/Rigel")] = TestDocument{};
-    makeFile("Deneb");
-    services_.documents[installPath("Deneb")] = TestDocument{};
+    makeMap("Maps/Rigel", "Rigel");
+    makeMap("Deneb", "Deneb");
     static const char rigel[] = "Rigel";
     static const char deneb[] = "Deneb";
     static const char sol[] = "Sol"; // no extension is added here
+    std::vector<std::string> shown;
+    fake.idleActions.push_back([&] { fake.postMessage(window->window, WM_USER, 0, reinterpret_cast<intptr_t>(rigel)); });
     fake.idleActions.push_back([&] {
-        fake.postMessage(window->window, WM_USER, 0, reinterpret_cast<intptr_t>(rigel));
-        fake.postMessage(window->window, WM_USER, 1, reinterpret_cast<intptr_t>(deneb)); // other requests: nothing
+        shown.push_back(canvasOf(window)->mapName());
+        fake.postMessage(window->window, WM_USER, 1, reinterpret_cast<intptr_t>(sol)); // other requests: nothing
         fake.postMessage(window->window, WM_USER, 0, reinterpret_cast<intptr_t>(deneb));
-        fake.postMessage(window->window, WM_USER, 0, reinterpret_cast<intptr_t>(sol));
-        fake.postQuitMessage(0);
     });
+    fake.idleActions.push_back([&] {
+        shown.push_back(canvasOf(window)->mapName());
+        fake.postMessage(window->window, WM_USER, 0, reinterpret_cast<intptr_t>(sol));
+    });
+    fake.idleActions.push_back([&] { fake.postQuitMessage(0); });
     runLoop();
-    EXPECT_EQ(services_.pathsRead, (std::vector<std::string>{installPath("Maps/Rigel"), installPath("Deneb"), ""}));
-}
-
-TEST_F(Loading, TheBuiltInMapIsAFixedText)
-{
-    const std::string text = ToplevelWindow::builtinMapText();
-    EXPECT_EQ(text.size(), 206u);
-    EXPECT_NE(text.find("name=\"keine Karte geladen\"\n"), std::string::npos);
-    EXPECT_NE(text.find("name=\"\xA0\"\n"), std::string::npos);
-    EXPECT_NE(text.find("rasterWidth=\"3.125\"\n"), std::string::npos);
-    EXPECT_NE(text.find("view=\"100, 1.5, 0.3\">"), std::string::npos);
-    EXPECT_NE(text.find("comment=\"Zentrum des Koordinatensystems\"/>"), std::string::npos);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Rigel", "Deneb"}));
+    ASSERT_EQ(fake.messageBoxes.size(), 1u); // "Sol" alone names nothing
+    EXPECT_EQ(std::string(fake.messageBoxes[0].text.c_str()).rfind("\xD6" "ffne ...\n\n", 0), 0u);
 }

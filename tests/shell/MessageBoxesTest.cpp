@@ -1,5 +1,6 @@
 // The common message boxes.
 
+#include "foundation/InstallDir.h"
 #include "shell/MessageBoxes.h"
 #include "shell/ShellFixture.h"
 
@@ -112,7 +113,12 @@ TEST_F(MessageBoxes, InfoBoxAddsTheViewStatus)
     w->fullScreenWithoutDocument();
     ASSERT_TRUE(w->canvas);
     w->onCommand(40005);
-    EXPECT_STREQ(fake.messageBoxes.back().text.c_str(), "Bilder pro Sekunde:\t60,0\n");
+    const std::string text = fake.messageBoxes.back().text.c_str();
+    EXPECT_EQ(text.rfind("Astrava\t", 0), 0u) << text; // the machine first, then the view
+    EXPECT_NE(text.find("Version:"), std::string::npos);
+    const std::string status = "Bilder pro Sekunde:\t60,0\n";
+    ASSERT_GE(text.size(), status.size());
+    EXPECT_EQ(text.substr(text.size() - status.size()), status);
     EXPECT_EQ(fake.messageBoxes.back().owner, w->window);
 }
 

@@ -1,6 +1,7 @@
 #include "shell/ShellFixture.h"
 
-#include "platform/Cp1252.h"
+#include "config/Settings.h"
+#include "foundation/InstallDir.h"
 #include "shell/MessageLoop.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@ namespace fs = std::filesystem;
 std::vector<TestCanvas*> TestCanvas::live;
 int TestCanvas::destroyed = 0;
 bool TestCanvas::failDeviceCreation = false;
+bool TestCanvas::failReinitialise = false;
 
 namespace {
 
@@ -31,7 +33,7 @@ WindowClass& TestCanvas::windowClass()
     return cls;
 }
 
-TestCanvas::TestCanvas(ToplevelWindow& ownerWindow, std::unique_ptr<LoadedMap> shownMap, bool isWindowed)
+TestCanvas::TestCanvas(ToplevelWindow& ownerWindow, std::unique_ptr<MapDocument> shownMap, bool isWindowed)
     : owner(ownerWindow), map(std::move(shownMap)), windowed_(isWindowed)
 {
     const ClientSize size = platform().clientSize(owner.window);
@@ -50,11 +52,6 @@ TestCanvas::~TestCanvas()
     }
 }
 
-bool TestCanvas::createDevice()
-{
-    return !failDeviceCreation;
-}
-
 bool TestCanvas::toggleFullScreen()
 {
     ++toggles;
@@ -64,10 +61,13 @@ bool TestCanvas::toggleFullScreen()
     return true;
 }
 
-void TestCanvas::titleText(Text& text)
+bool TestCanvas::reinitialise(std::unique_ptr<MapDocument>& newMap)
 {
-    if (auto* m = dynamic_cast<TestMap*>(map.get()))
-        text.append(m->name);
+    ++reinitialisations;
+    if (failReinitialise)
+        return false;
+    map = std::move(newMap);
+    return true;
 }
 
 intptr_t TestCanvas::handleMessage(WindowHandle w, uint32_t message, uintptr_t wParam, intptr_t lParam)
@@ -76,75 +76,25 @@ intptr_t TestCanvas::handleMessage(WindowHandle w, uint32_t message, uintptr_t w
     return platform().defaultProcedure(w, message, wParam, lParam);
 }
 
-bool TestServices::loadSettings(const Text& path, Text& messages)
-{
-    settingsFilesRead.push_back(path.c_str());
-    messages.append(settingsMessages.c_str());
-    return settingsLoadOk;
-}
-
-void TestServices::seedRandom(uint32_t milliseconds)
-{
-    seeds.push_back(milliseconds);
-    ProgramServices::seedRandom(milliseconds);
-}
-
-std::unique_ptr<XmlNode> TestServices::readDocumentFile(const Text& path, Text& messages)
-{
-    pathsRead.push_back(path.c_str());
-    auto it = documents.find(path.c_str());
-    if (it == documents.end()) {
-        messages.append("cannot open\n");
-        return nullptr;
-    }
-    messages.append(it->second.readerMessages.c_str());
-    if (it->second.root.empty())
-        return std::make_unique<XmlText>("just text");
-    auto root = std::make_unique<XmlElement>(it->second.root.c_str(), 1);
-    root->addAttribute("name", path);
-    root->addAttribute("valid", it->second.valid ? "1" : "0");
-    root->addAttribute("mapMessages", it->second.mapMessages.c_str());
-    return root;
-}
-
-std::unique_ptr<XmlNode> TestServices::readDocumentText(const char* text, Text&)
-{
-    textsRead.push_back(text);
-    auto root = std::make_unique<XmlElement>("sxmap", 1);
-    root->addAttribute("name", "keine Karte geladen");
-    root->addAttribute("valid", "1");
-    return root;
-}
-
-std::unique_ptr<LoadedMap> TestServices::buildMap(XmlElement& root, Text& messages)
-{
-    messages.append(root.attribute("mapMessages"));
-    return std::make_unique<TestMap>(root.attribute("name"), root.attribute("valid") == "1");
-}
-
-std::unique_ptr<Canvas> TestServices::createViewer(ToplevelWindow& owner, std::unique_ptr<LoadedMap>& map, bool windowed)
-{
-    if (!viewerAvailable)
-        return nullptr;
-    return std::make_unique<TestCanvas>(owner, std::move(map), windowed);
-}
-
-bool TestServices::reinitialiseViewer(Canvas& canvas, std::unique_ptr<LoadedMap>& map)
-{
-    auto& view = static_cast<TestCanvas&>(canvas);
-    reinitialisedWith.push_back(static_cast<TestMap&>(*map).name.c_str());
-    if (!reinitialiseOk)
-        return false;
-    view.map = std::move(map);
-    return true;
-}
-
 void ShellTest::SetUp()
 {
-    setServices(&services_);
+    globalSettings() = Settings();
+    InstallDir.clear();
     TestCanvas::live.clear();
     TestCanvas::destroyed = 0;
     TestCanvas::failDeviceCreation = false;
+    TestCanvas::failReinitialise = false;
+    savedParts = programParts();
+    programParts().createViewer = [this](ToplevelWindow& owner, std::unique_ptr<MapDocument>& map,
+                                         bool windowed) -> std::unique_ptr<Canvas> {
+        if (!viewerAvailable)
+            return nullptr;
+        return std::make_unique<TestCanvas>(owner, std::move(map), windowed);
+    };
+    programParts().prepareBuiltinImages = [this] { ++imagesPrepared; };
+    programParts().releaseInput = [this] { ++inputReleased; };
+    programParts().openManual = [this] { ++manualsOpened; };
+
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     root = fs::temp_directory_path() /
            ("astrava_shell_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
@@ -159,7 +109,9 @@ void ShellTest::TearDown()
 {
     ToplevelWindow::windowClass().shutdown();
     TestCanvas::windowClass().shutdown();
-    setServices(nullptr);
+    programParts() = savedParts;
+    InstallDir.clear();
+    globalSettings() = Settings();
     fs::current_path(savedDirectory);
     fs::remove_all(root);
 }
@@ -174,16 +126,22 @@ Text ShellTest::installText(const std::string& relative) const
     return Text(installPath(relative).c_str());
 }
 
-void ShellTest::makeFile(const std::string& relative)
+void ShellTest::makeFile(const std::string& relative, const std::string& content)
 {
     const fs::path p = root / "Install" / relative;
     fs::create_directories(p.parent_path());
-    std::ofstream(p) << "x";
+    std::ofstream(p, std::ios::binary) << content;
+}
+
+void ShellTest::makeMap(const std::string& relative, const std::string& mapName)
+{
+    makeFile(relative, "<?xml version=\"1.0\"?>\n<sxmap name=\"" + mapName +
+                           "\" center=\"0,0,0\" radius=\"100\">\n<system name=\"A\" position=\"1,0,0\"/>\n</sxmap>\n");
 }
 
 void ShellTest::useInstallFolder()
 {
-    services_.setInstallDir(installText());
+    InstallDir = installText();
     fs::current_path(installPath());
 }
 

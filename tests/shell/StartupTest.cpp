@@ -1,5 +1,8 @@
 // Start-up: install folder, recorded path, settings file, command line, first window.
 
+#include "config/Settings.h"
+#include "foundation/InstallDir.h"
+#include "foundation/Random.h"
 #include "shell/ShellFixture.h"
 #include "shell/Startup.h"
 
@@ -54,7 +57,9 @@ TEST_F(Startup, FromItsInstallFolderItRecordsTheFolder)
     EXPECT_TRUE(sawMenuBar);
     EXPECT_FALSE(sawFullScreen);
     EXPECT_STREQ(fake.registryValues["path"].c_str(), installPath().c_str());
-    EXPECT_STREQ(services_.installDir().c_str(), installPath().c_str());
+    EXPECT_STREQ(InstallDir.c_str(), installPath().c_str());
+    EXPECT_EQ(imagesPrepared, 1);
+    EXPECT_EQ(inputReleased, 1);
     EXPECT_FALSE(fake.starved); // it ended by the menu command
 }
 
@@ -62,8 +67,7 @@ TEST_F(Startup, FromElsewhereItUsesTheRecordedFolderAndMovesIntoIt)
 {
     fake.registryKeyPresent = true;
     fake.registryValues["path"] = installText();
-    makeFile("Maps/Sol.sxmap");
-    services_.documents[installPath("Maps/Sol.sxmap")] = TestDocument{};
+    makeMap("Maps/Sol.sxmap", "Sol");
     fs::current_path(root / "Elsewhere");
     std::ofstream(root / "Elsewhere" / "Sol.sxmap") << "not this one";
     EXPECT_EQ(run({"-m", "Sol"}), 0);
@@ -134,44 +138,52 @@ TEST_F(Startup, AStoreThatCannotBeWrittenIsIgnored)
 TEST_F(Startup, TheSettingsFileIsReadWhenThereIsOne)
 {
     fs::current_path(installPath());
-    EXPECT_EQ(run(), 0);
-    EXPECT_TRUE(services_.settingsFilesRead.empty()); // absent: defaults, no message
+    EXPECT_EQ(run(), 0); // absent: defaults, no message
+    EXPECT_TRUE(fake.messageBoxes.empty());
+    EXPECT_TRUE(sawMenuBar);
 
-    makeFile("astrava.sxcfg");
+    makeFile("astrava.sxcfg", "<?xml version=\"1.0\"?>\n<config>\n<bool name=\"windowMenu\">false</bool>\n</config>\n");
     fake.idleActions.clear();
     EXPECT_EQ(run(), 0);
-    ASSERT_EQ(services_.settingsFilesRead.size(), 1u);
-    EXPECT_EQ(services_.settingsFilesRead[0], installPath("./astrava.sxcfg"));
     EXPECT_TRUE(fake.messageBoxes.empty());
+    EXPECT_FALSE(sawMenuBar);
+    EXPECT_FALSE(globalSettings().getBool(BoolSetting::windowMenu));
 }
 
 TEST_F(Startup, ASettingsFileWithErrorsIsReportedAndStartGoesOn)
 {
-    makeFile("astrava.sxcfg");
-    services_.settingsLoadOk = false;
-    services_.settingsMessages = "ung\xFCltiges Tag <Bool>\n";
+    makeFile("astrava.sxcfg", "<?xml version=\"1.0\"?>\n<config>\n<bool name=\"windowMenu\">false</bool>\n"
+                              "<Bool name=\"showSkybox\">true</Bool>\n<bool name=\"showHalos\">false</bool>\n</config>\n");
     fs::current_path(installPath());
     EXPECT_EQ(run(), 0);
     ASSERT_EQ(fake.messageBoxes.size(), 1u);
     EXPECT_STREQ(fake.messageBoxes[0].text.c_str(),
                  "Die Konfigurationsdatei 'astrava.sxcfg'\nkonnte nicht korrekt gelesen werden.\n\n"
                  "ung\xFCltiges Tag <Bool>\n");
+    EXPECT_STREQ(fake.messageBoxes[0].title.c_str(), "Astrava-Meldung");
     EXPECT_EQ(fake.messageBoxes[0].type, MB_ICONWARNING);
     EXPECT_EQ(fake.messageBoxes[0].owner, 0u);
     EXPECT_EQ(sawWindows, 1u);
+    // What was read before the error counts; what came after keeps its default.
+    EXPECT_FALSE(sawMenuBar);
+    EXPECT_TRUE(globalSettings().getBool(BoolSetting::showHalos));
 }
 
 TEST_F(Startup, ASettingsFileFullOfErrorsComesInPages)
 {
-    makeFile("astrava.sxcfg");
-    services_.settingsLoadOk = false;
-    for (int i = 0; i < 30; ++i)
-        services_.settingsMessages += "Fehler " + std::to_string(i) + "\n";
+    std::string file = "<?xml version=\"1.0\"?>\n<config>\n";
+    for (int i = 1; i <= 30; ++i)
+        file += "<?x" + std::to_string(i) + "?>\n"; // each one a warning of the reader
+    file += "<Bool name=\"x\">1</Bool>\n</config>\n";
+    makeFile("astrava.sxcfg", file);
     fs::current_path(installPath());
     EXPECT_EQ(run(), 0);
-    // 3 heading lines + 30 messages + the empty last line: 34 lines in pages of 12, 12 and 10.
+    // 3 heading lines, 30 warnings, the error and the empty last line: 35 lines in pages of
+    // 12, 12 and 11.
     ASSERT_EQ(fake.messageBoxes.size(), 3u);
     EXPECT_EQ(fake.messageBoxes[0].type, MB_ICONWARNING | MB_OKCANCEL);
+    EXPECT_EQ(fake.messageBoxes[0].text.count('\n'), 11);
+    EXPECT_EQ(fake.messageBoxes[1].type, MB_ICONWARNING | MB_OKCANCEL);
     EXPECT_EQ(fake.messageBoxes[2].type, MB_ICONWARNING);
     EXPECT_EQ(sawWindows, 1u);
 }
@@ -180,9 +192,14 @@ TEST_F(Startup, TheRandomNumbersAreSeededFromTheClock)
 {
     fake.clockMilliseconds = 987654321u;
     fs::current_path(installPath());
-    run();
-    ASSERT_EQ(services_.seeds.size(), 1u);
-    EXPECT_EQ(services_.seeds[0], 987654321u);
+    int drawn = -1;
+    fake.idleActions.push_back([&] {
+        drawn = nextInt();
+        fake.postQuitMessage(0);
+    });
+    runAstrava({});
+    seedRandom(987654321u);
+    EXPECT_EQ(drawn, nextInt());
 }
 
 TEST_F(Startup, CommandLineMistakesEndBeforeAnyWindow)
@@ -206,31 +223,38 @@ TEST_F(Startup, CommandLineMistakesEndBeforeAnyWindow)
 
 TEST_F(Startup, DoubleDashMapOpensTheFirstWindowWithTheDocument)
 {
-    makeFile("Maps/Sol.sxmap");
-    services_.documents[installPath("Maps/Sol.sxmap")] = TestDocument{};
+    makeMap("Maps/Sol.sxmap", "Sonne");
     fs::current_path(installPath());
-    EXPECT_EQ(run({"--map", "Sol"}), 0);
+    std::string shown;
+    fake.idleActions.push_back([&] {
+        shown = canvasOf(windows().front())->mapName();
+        fake.postQuitMessage(0);
+    });
+    EXPECT_EQ(runAstrava({"--map", "Sol"}), 0);
     EXPECT_TRUE(fake.messageBoxes.empty());
-    EXPECT_EQ(sawDocument, installPath("Maps/Sol.sxmap"));
-    ASSERT_EQ(services_.pathsRead.size(), 1u);
-    EXPECT_EQ(services_.pathsRead[0], installPath("Maps/Sol.sxmap"));
+    EXPECT_EQ(shown, "Sonne");
     EXPECT_EQ(TestCanvas::destroyed, 1); // the view lived until the end
 }
 
 TEST_F(Startup, StartingFullScreenShowsTheEmptyMap)
 {
-    services_.settingStartFullScreen = true;
+    makeFile("astrava.sxcfg", "<?xml version=\"1.0\"?>\n<config><bool name=\"gfxStartFullScreen\">true</bool></config>\n");
     fs::current_path(installPath());
-    EXPECT_EQ(run(), 0);
+    std::string shown;
+    fake.idleActions.push_back([&] {
+        shown = canvasOf(windows().front())->mapName();
+        sawFullScreen = !windows().front()->windowed;
+        fake.postQuitMessage(0);
+    });
+    EXPECT_EQ(runAstrava({}), 0);
+    EXPECT_TRUE(fake.messageBoxes.empty());
     EXPECT_TRUE(sawFullScreen);
-    ASSERT_EQ(services_.textsRead.size(), 1u);
-    EXPECT_STREQ(services_.textsRead[0].c_str(), ToplevelWindow::builtinMapText());
+    EXPECT_EQ(shown, "keine Karte geladen");
 }
 
 TEST_F(Startup, TheScreenSaverCoversTheDesktopWithARandomMap)
 {
-    makeFile("Maps/Eins.sxmap");
-    services_.documents[installPath("Maps/Eins.sxmap")] = TestDocument{};
+    makeMap("Maps/Eins.sxmap", "Eins");
     fs::current_path(installPath());
     WindowRect rect;
     std::vector<int> starts;

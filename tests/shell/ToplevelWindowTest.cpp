@@ -1,5 +1,6 @@
 // Top-level windows: commands, keys, closing and ending, the message loop and the view's size.
 
+#include "config/Settings.h"
 #include "platform/Keys.h"
 #include "shell/MessageLoop.h"
 #include "shell/ShellFixture.h"
@@ -15,8 +16,7 @@ protected:
     {
         ShellTest::SetUp();
         useInstallFolder();
-        makeFile("Maps/Sol.sxmap");
-        services_.documents[installPath("Maps/Sol.sxmap")] = TestDocument{};
+        makeMap("Maps/Sol.sxmap", "Sol");
     }
 
     ToplevelWindow* openWindow(const char* document = "")
@@ -46,7 +46,7 @@ TEST_F(Toplevel, ANewWindowIsShownWithTheNoticeAndTheMenuBar)
 
 TEST_F(Toplevel, WithoutTheMenuSettingThereIsNoBarButTheModelIsComplete)
 {
-    services_.settingWindowMenu = false;
+    globalSettings().setBool(BoolSetting::windowMenu, false);
     ToplevelWindow* w = openWindow();
     EXPECT_EQ(fake.windowMenu(w->window), 0u);
     ASSERT_EQ(w->menu.tops.size(), 4u);
@@ -160,7 +160,7 @@ TEST_F(Toplevel, AFileChosenInTheDialogIsShownAndADialogErrorIsReported)
     EXPECT_FALSE(w->canvas);
     w->onCommand(40002);
     ASSERT_TRUE(w->canvas);
-    EXPECT_EQ(services_.pathsRead.back(), installPath("Maps/Sol.sxmap"));
+    EXPECT_EQ(canvasOf(w)->mapName(), "Sol");
     const int reads = canvasOf(w)->modifierReads;
     fake.fileDialogResults.push_back(OpenFileResult{OpenFileResult::Cancelled, ""});
     w->onCommand(40002);
@@ -177,9 +177,7 @@ TEST_F(Toplevel, F11WithoutADocumentShowsTheEmptyMapFullScreen)
     ASSERT_TRUE(w->canvas);
     EXPECT_FALSE(w->canvas->windowed());
     EXPECT_TRUE(fake.isFullScreen(w->window));
-    ASSERT_EQ(services_.textsRead.size(), 1u);
-    EXPECT_STREQ(services_.textsRead[0].c_str(), ToplevelWindow::builtinMapText());
-    EXPECT_EQ(static_cast<TestMap&>(*canvasOf(w)->map).name, "keine Karte geladen");
+    EXPECT_EQ(canvasOf(w)->mapName(), "keine Karte geladen");
     EXPECT_EQ(ToplevelWindow::activeWindow(), w);
 
     // The character 'z' shares F11's number and 0x5B is '['; neither does anything as a character.
@@ -211,7 +209,7 @@ TEST_F(Toplevel, InformationAndManual)
     EXPECT_STREQ(fake.messageBoxes[0].title.c_str(), "Astrava-Info");
     w->onKey('M', true);
     w->onCommand(40006);
-    EXPECT_EQ(services_.manualsOpened, 2);
+    EXPECT_EQ(manualsOpened, 2);
     w->openDocument("Sol.sxmap");
     w->onKey('I', true);
     EXPECT_EQ(canvasOf(w)->mapInfos, 1);

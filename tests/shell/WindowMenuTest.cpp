@@ -1,5 +1,6 @@
 // The menu model: reading the menu, keeping states in step, run-time entries, the in-view menu.
 
+#include "config/Settings.h"
 #include "platform/Keys.h"
 #include "resources/MenuResource.h"
 #include "shell/ShellFixture.h"
@@ -194,7 +195,7 @@ TEST_F(Menu, StatesChangeInTheModelAndInTheMenu)
 
 TEST_F(Menu, WithoutTheMenuSettingTheWindowHasNoBar)
 {
-    services_.settingWindowMenu = false;
+    globalSettings().setBool(BoolSetting::windowMenu, false);
     WindowMenu other;
     WindowHandle w = fake.createWindow("W", "", WS_OVERLAPPEDWINDOW, 0, 0, 0, 640, 480);
     other.attach(w, fake.loadMenu(MainMenuResource));
