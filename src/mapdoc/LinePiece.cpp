@@ -76,7 +76,7 @@ void LinePiece::toScene(const Vec3& mapCentre, float sceneScale)
     to = (to - mapCentre) * sceneScale;
 }
 
-void LinePiece::splitLine(std::vector<OwnedPtr<LinePiece>>& lines)
+void LinePiece::splitLine(std::vector<std::unique_ptr<LinePiece>>& lines)
 {
     if (subdivisions == 0)
         return;
@@ -89,7 +89,7 @@ void LinePiece::splitLine(std::vector<OwnedPtr<LinePiece>>& lines)
     lines.reserve(lines.size() + n);
     for (uint32_t i = 1; i <= n; ++i) {
         const Vec3 next = i == n ? end : start + step * static_cast<float>(i + 1);
-        lines.push_back(makeOwned(std::unique_ptr<LinePiece>(new LinePiece(*this, previous, next))));
+        lines.push_back(std::unique_ptr<LinePiece>(new LinePiece(*this, previous, next)));
         previous = next;
     }
 }

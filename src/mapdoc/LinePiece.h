@@ -7,11 +7,11 @@
 #include "foundation/Colour.h"
 #include "foundation/Text.h"
 #include "foundation/Vec3.h"
-#include "mapdoc/OwnedPtr.h"
 #include "xml/DocumentObject.h"
 #include "xml/XmlNode.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class MapDocument;
@@ -51,7 +51,7 @@ public:
     // With n subdivisions: this line becomes the first of n + 1 equal pieces and the n others
     // are appended to `lines` (with this line's colour and phases and no subdivisions); the last
     // ends exactly at the former end point.
-    void splitLine(std::vector<OwnedPtr<LinePiece>>& lines);
+    void splitLine(std::vector<std::unique_ptr<LinePiece>>& lines);
 
     bool inPhase(uint32_t mask) const { return (phaseMask & mask) != 0; }
 

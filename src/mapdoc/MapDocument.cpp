@@ -480,7 +480,7 @@ int MapDocument::buildSphere(XmlElement& child, Text& messages)
     auto volume = std::make_unique<Volume>(child, messages, Volume::ShapeSphere, library_.get(), this);
     if (!volume->valid)
         return -ChildSphere;
-    volumes.push_back(makeOwned(std::move(volume)));
+    volumes.push_back(std::move(volume));
     return ChildSphere;
 }
 
@@ -489,7 +489,7 @@ int MapDocument::buildEllipsoid(XmlElement& child, Text& messages)
     auto volume = std::make_unique<Volume>(child, messages, Volume::ShapeEllipsoid, library_.get(), this);
     if (!volume->valid)
         return -ChildEllipsoid;
-    volumes.push_back(makeOwned(std::move(volume)));
+    volumes.push_back(std::move(volume));
     return ChildEllipsoid;
 }
 
@@ -500,7 +500,7 @@ int MapDocument::buildLine(XmlElement& child, Text& messages)
     if (!line->valid)
         return -ChildLine;
     splitLinePieces_ += line->subdivisions;
-    lines.push_back(makeOwned(std::move(line)));
+    lines.push_back(std::move(line));
     return ChildLine;
 }
 
@@ -509,7 +509,7 @@ int MapDocument::buildLabel(XmlElement& child, Text& messages)
     auto label = std::make_unique<Label>(child, messages, this);
     if (!label->valid)
         return -ChildLabel;
-    labels.push_back(makeOwned(std::move(label)));
+    labels.push_back(std::move(label));
     return ChildLabel;
 }
 
@@ -591,7 +591,7 @@ int MapDocument::buildScenery(XmlElement& child, Text& messages)
     std::unique_ptr<Scenery> scenery = Scenery::create(child, messages, library_.get(), *this);
     if (scenery == nullptr)
         return -ChildScenery;
-    sceneryObjects.push_back(makeOwned(std::move(scenery)));
+    sceneryObjects.push_back(std::move(scenery));
     return ChildScenery;
 }
 
@@ -600,7 +600,7 @@ int MapDocument::buildScript(XmlElement& child, Text& messages)
     auto script = std::make_unique<Script>(child, messages, *this, library_.get());
     if (!script->valid)
         return -ChildScript;
-    scripts.push_back(makeOwned(std::move(script)));
+    scripts.push_back(std::move(script));
     return ChildScript;
 }
 

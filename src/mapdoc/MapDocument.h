@@ -13,7 +13,6 @@
 #include "foundation/Text.h"
 #include "foundation/Vec3.h"
 #include "mapdoc/ObjectNameIndex.h"
-#include "mapdoc/OwnedPtr.h"
 #include "mapdoc/StellarObject.h"
 #include "xml/DocumentObject.h"
 #include "xml/NameList.h"
@@ -165,12 +164,12 @@ public:
 
     // Owned objects, in document order.
     std::vector<std::unique_ptr<StellarObject>> stellarObjects; // placed systems and galaxies
-    std::vector<OwnedPtr<Scenery>> sceneryObjects;
-    std::vector<OwnedPtr<Volume>> volumes;
-    std::vector<OwnedPtr<LinePiece>> lines;
+    std::vector<std::unique_ptr<Scenery>> sceneryObjects;
+    std::vector<std::unique_ptr<Volume>> volumes;
+    std::vector<std::unique_ptr<LinePiece>> lines;
     std::vector<std::unique_ptr<StellarObject>> unplacedObjects; // position "*"
-    std::vector<OwnedPtr<Label>> labels;
-    std::vector<OwnedPtr<Script>> scripts;
+    std::vector<std::unique_ptr<Label>> labels;
+    std::vector<std::unique_ptr<Script>> scripts;
 
     std::vector<Text> affiliationNames;
     std::vector<Vec3> affiliationColors;

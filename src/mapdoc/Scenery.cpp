@@ -229,7 +229,7 @@ Vec3 concentratedBallPoint()
     return p * std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
 }
 
-void appendSceneryElementCount(Text& out, const std::vector<OwnedPtr<Scenery>>& objects, int level)
+void appendSceneryElementCount(Text& out, const std::vector<std::unique_ptr<Scenery>>& objects, int level)
 {
     uint64_t sum = 0;
     for (const auto& scenery : objects) {

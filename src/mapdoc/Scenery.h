@@ -15,7 +15,6 @@
 #include "foundation/Text.h"
 #include "foundation/Vec3.h"
 #include "mapdoc/NamedObject.h"
-#include "mapdoc/OwnedPtr.h"
 #include "xml/XmlNode.h"
 
 #include <cstdint>
@@ -118,4 +117,4 @@ Vec3 concentratedBallPoint();
 
 // The sum of the element counts of `objects` at `level` in decimal digits (the map's
 // information text); the sum saturates instead of overflowing.
-void appendSceneryElementCount(Text& out, const std::vector<OwnedPtr<Scenery>>& objects, int level);
+void appendSceneryElementCount(Text& out, const std::vector<std::unique_ptr<Scenery>>& objects, int level);

@@ -235,7 +235,7 @@ bool Volume::listedInLegend(uint32_t mask) const
     return !nocaption && inPhase(mask) && first != '\0' && !(first >= '0' && first <= '9');
 }
 
-int updateExclusiveVolumes(const std::vector<OwnedPtr<Volume>>& volumes, uint32_t mask)
+int updateExclusiveVolumes(const std::vector<std::unique_ptr<Volume>>& volumes, uint32_t mask)
 {
     for (size_t i = 0; i < volumes.size(); ++i) {
         Volume& volume = *volumes[i];
@@ -259,7 +259,7 @@ int updateExclusiveVolumes(const std::vector<OwnedPtr<Volume>>& volumes, uint32_
 }
 
 int assignToVolumes(const std::vector<std::unique_ptr<StellarObject>>& objects,
-                    const std::vector<OwnedPtr<Volume>>& volumes)
+                    const std::vector<std::unique_ptr<Volume>>& volumes)
 {
     int assigned = 0;
     for (const auto& object : objects) {

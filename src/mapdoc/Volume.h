@@ -15,7 +15,6 @@
 #include "foundation/Text.h"
 #include "foundation/Vec3.h"
 #include "mapdoc/DepthNode.h"
-#include "mapdoc/OwnedPtr.h"
 #include "xml/DocumentObject.h"
 #include "xml/XmlNode.h"
 
@@ -108,9 +107,9 @@ public:
 //
 // For the phase mask m: a volume with status in a phase of m is exclusive unless it overlaps an
 // earlier such volume (then neither is). The result is the number of exclusive volumes.
-int updateExclusiveVolumes(const std::vector<OwnedPtr<Volume>>& volumes, uint32_t mask);
+int updateExclusiveVolumes(const std::vector<std::unique_ptr<Volume>>& volumes, uint32_t mask);
 // Each placed object goes to the exclusive volume with status that contains it and whose centre
 // is nearest (the first in map order on ties); the volume's count goes up. Objects in no such
 // volume are left without one. The result is the number of objects assigned.
 int assignToVolumes(const std::vector<std::unique_ptr<StellarObject>>& objects,
-                    const std::vector<OwnedPtr<Volume>>& volumes);
+                    const std::vector<std::unique_ptr<Volume>>& volumes);
