@@ -5,28 +5,12 @@
 // text, the information texts and search entries of its objects, name and position lookups.
 // Nothing may crash, hang, leak or grow without bound.
 
-#include "config/Settings.h"
-#include "foundation/InstallDir.h"
-#include "mapdoc/DocumentLoader.h"
+#include "FuzzInstallFolder.h"
 #include "mapdoc/InfoContext.h"
-#include "mapdoc/MapDocument.h"
 #include "mapdoc/SearchIndex.h"
 #include "mapdoc/StellarObject.h"
-#include "xml/XmlReader.h"
-
-#include <unistd.h>
-
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <string>
 
 namespace {
-
-struct FixtureFile {
-    const char* path;
-    const char* content;
-};
 
 const FixtureFile fixtureFiles[] = {
     {"astrava", ""},
@@ -51,17 +35,6 @@ const FixtureFile fixtureFiles[] = {
     {"Maps/ring_b.sxsys", "<system file=\"ring_a.sxsys\"/>\n"},
     {"Maps/broken.sxsys", "<system name=\"kaputt\">\n"},
 };
-
-void prepareInstallFolder()
-{
-    std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("astrava-fuzz-map-" + std::to_string(::getpid()));
-    for (const char* folder : {"Maps", "Pix", "Audio"})
-        std::filesystem::create_directories(root / folder);
-    for (const FixtureFile& file : fixtureFiles)
-        std::ofstream(root / file.path, std::ios::binary) << file.content;
-    InstallDir = Text(root.string().c_str());
-}
 
 void exercise(MapDocument& map)
 {
@@ -99,21 +72,9 @@ void exercise(MapDocument& map)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool prepared = (prepareInstallFolder(), true);
+    static const bool prepared = (prepareInstallFolder("map", fixtureFiles), true);
     (void)prepared;
-    static const Settings settings;
-
-    std::string text(reinterpret_cast<const char*>(data), size);
-    XmlStringReader reader(text.c_str());
-    if (reader.failed())
-        return 0;
-    std::unique_ptr<XmlNode> root = reader.readNode();
-    if (root == nullptr || !root->isElement())
-        return 0;
-    Text messages;
-    std::unique_ptr<MapDocument> map;
-    if (dispatchDocumentRoot(*static_cast<XmlElement*>(root.get()), messages, settings, map) ==
-        DocumentOutcome::MapLoaded)
+    if (std::unique_ptr<MapDocument> map = loadFuzzMap(data, size))
         exercise(*map);
     return 0;
 }

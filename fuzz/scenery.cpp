@@ -5,45 +5,28 @@
 // and the scripts' steps are walked. A small library of scenery and script entries lies in a
 // fixed install folder. Nothing may crash, hang, leak or grow without bound.
 
-#include "config/Settings.h"
-#include "foundation/InstallDir.h"
+#include "FuzzInstallFolder.h"
 #include "foundation/Random.h"
-#include "mapdoc/DocumentLoader.h"
-#include "mapdoc/MapDocument.h"
 #include "mapdoc/Scenery.h"
 #include "mapdoc/SceneryStarField.h"
 #include "mapdoc/Script.h"
-#include "xml/XmlReader.h"
 
-#include <unistd.h>
-
-#include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
 
 namespace {
 
-const char* const libraryText =
-    "<library>\n"
-    "  <scenery name=\"Bulge\" class=\"sphere\" center=\"1,2,3\" radius=\"4\" density=\"1,0,0\"/>\n"
-    "  <scenery name=\"Haufen\" class=\"discrete\" variation=\"1,1,1\">0,0,0 10,0,0</scenery>\n"
-    "  <scenery name=\"Scheibe\" class=\"disk\" center=\"0,0,0\" axes=\"10,10,1\" kernel=\"2 0.3\"/>\n"
-    "  <scenery name=\"Leer\" class=\"sphere\" center=\"0,0,0\" radius=\"1\"><comment>x</comment></scenery>\n"
-    "  <system name=\"Wega\" position=\"1,1,1\"/>\n"
-    "  <script name=\"Rundflug\"><wait period=\"1\"/><move camera=\"*\" dist=\"2\"/></script>\n"
-    "</library>\n";
-
-void prepareInstallFolder()
-{
-    std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("astrava-fuzz-scenery-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "Maps");
-    std::ofstream(root / "astrava", std::ios::binary) << "";
-    std::ofstream(root / "Maps" / "scenery.sxlib", std::ios::binary) << libraryText;
-    InstallDir = Text(root.string().c_str());
-}
+const FixtureFile fixtureFiles[] = {
+    {"astrava", ""},
+    {"Maps/scenery.sxlib",
+     "<library>\n"
+     "  <scenery name=\"Bulge\" class=\"sphere\" center=\"1,2,3\" radius=\"4\" density=\"1,0,0\"/>\n"
+     "  <scenery name=\"Haufen\" class=\"discrete\" variation=\"1,1,1\">0,0,0 10,0,0</scenery>\n"
+     "  <scenery name=\"Scheibe\" class=\"disk\" center=\"0,0,0\" axes=\"10,10,1\" kernel=\"2 0.3\"/>\n"
+     "  <scenery name=\"Leer\" class=\"sphere\" center=\"0,0,0\" radius=\"1\"><comment>x</comment></scenery>\n"
+     "  <system name=\"Wega\" position=\"1,1,1\"/>\n"
+     "  <script name=\"Rundflug\"><wait period=\"1\"/><move camera=\"*\" dist=\"2\"/></script>\n"
+     "</library>\n"},
+};
 
 void exercise(const MapDocument& map)
 {
@@ -74,21 +57,9 @@ void exercise(const MapDocument& map)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool prepared = (prepareInstallFolder(), true);
+    static const bool prepared = (prepareInstallFolder("scenery", fixtureFiles), true);
     (void)prepared;
-    static const Settings settings;
-
-    std::string text(reinterpret_cast<const char*>(data), size);
-    XmlStringReader reader(text.c_str());
-    if (reader.failed())
-        return 0;
-    std::unique_ptr<XmlNode> root = reader.readNode();
-    if (root == nullptr || !root->isElement())
-        return 0;
-    Text messages;
-    std::unique_ptr<MapDocument> map;
-    if (dispatchDocumentRoot(*static_cast<XmlElement*>(root.get()), messages, settings, map) ==
-        DocumentOutcome::MapLoaded)
+    if (std::unique_ptr<MapDocument> map = loadFuzzMap(data, size))
         exercise(*map);
     return 0;
 }
