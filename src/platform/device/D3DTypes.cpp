@@ -1,5 +1,6 @@
 #include "platform/device/D3DTypes.h"
 
+#include <algorithm>
 #include <cstring>
 
 uint32_t fvfStride(uint32_t fvf)
@@ -107,4 +108,43 @@ bool formatHasAlpha(D3DFormat format)
 {
     return format == D3DFMT_A8R8G8B8 || format == D3DFMT_A8R3G3B2 || format == D3DFMT_A1R5G5B5 ||
            format == D3DFMT_A4R4G4B4;
+}
+
+bool bufferLockInside(uint32_t offset, uint32_t size, size_t length)
+{
+    return !(offset > length || (size != 0 && offset + size > length));
+}
+
+bool surfaceLockArea(const Rect* rect, uint32_t width, uint32_t height, Rect& area)
+{
+    Rect r = rect ? *rect : Rect{0, 0, int32_t(width), int32_t(height)};
+    if (r.left < 0 || r.top < 0 || r.right > int32_t(width) || r.bottom > int32_t(height) || r.width() < 0 ||
+        r.height() < 0)
+        return false;
+    area = r;
+    return true;
+}
+
+bool surfaceSizeValid(uint32_t width, uint32_t height, D3DFormat format)
+{
+    return width != 0 && height != 0 && formatBytesPerPixel(format) != 0;
+}
+
+uint32_t textureLevelCount(uint32_t width, uint32_t height, uint32_t levels)
+{
+    uint32_t chain = 1;
+    for (uint32_t w = width, h = height; w > 1 || h > 1; w = std::max(1u, w / 2), h = std::max(1u, h / 2))
+        ++chain;
+    return levels == 0 || levels > chain ? chain : levels;
+}
+
+void setInitialStates(const PresentParameters& params, uint32_t (&renderStates)[RenderStateSlots],
+                      uint32_t (&stageStates)[TextureStageSlots])
+{
+    for (uint32_t s = 0; s < RenderStateSlots; ++s)
+        renderStates[s] = defaultRenderState(static_cast<D3DRenderState>(s));
+    if (!params.enableAutoDepthStencil)
+        renderStates[D3DRS_ZENABLE] = 0;
+    for (uint32_t s = 0; s < TextureStageSlots; ++s)
+        stageStates[s] = defaultTextureStageState(static_cast<D3DTextureStageState>(s));
 }

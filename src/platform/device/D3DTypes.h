@@ -4,6 +4,7 @@
 // matrices, light, material and present parameters, with the numbers the logic was written
 // against. Only what the program uses is here.
 
+#include <cstddef>
 #include <cstdint>
 
 using HResult = int32_t;
@@ -316,3 +317,21 @@ uint32_t defaultTextureStageState(D3DTextureStageState state);
 // Bytes per pixel of the texture formats the device holds (4), 0 for others.
 uint32_t formatBytesPerPixel(D3DFormat format);
 bool formatHasAlpha(D3DFormat format);
+
+// Checks and start-up states both devices share, so that the fake refuses and keeps exactly
+// what the GL device does.
+
+// A buffer lock of `size` bytes from `offset` (size 0: up to the end) lies within `length` bytes.
+bool bufferLockInside(uint32_t offset, uint32_t size, size_t length);
+// The part of a width x height surface a lock covers (all of it when `rect` is null); false when
+// that lies outside the surface or is inverted.
+bool surfaceLockArea(const Rect* rect, uint32_t width, uint32_t height, Rect& area);
+// A texture or render target of this size and format can be made (size limits aside).
+bool surfaceSizeValid(uint32_t width, uint32_t height, D3DFormat format);
+// The levels a texture gets: `levels`, or the full chain down to 1 x 1 when `levels` is 0 or
+// more than the chain has.
+uint32_t textureLevelCount(uint32_t width, uint32_t height, uint32_t levels);
+// The render and texture-stage states of a new device; without an automatic depth buffer the
+// depth test starts off.
+void setInitialStates(const PresentParameters& params, uint32_t (&renderStates)[RenderStateSlots],
+                      uint32_t (&stageStates)[TextureStageSlots]);

@@ -42,7 +42,7 @@ public:
             device_.error("vertex buffer locked twice");
             return D3DERR_INVALIDCALL;
         }
-        if (offset > data_.size() || (size != 0 && offset + size > data_.size()))
+        if (!bufferLockInside(offset, size, data_.size()))
             return D3DERR_INVALIDCALL;
         locked_ = true;
         *data = data_.data() + offset;
@@ -79,7 +79,7 @@ public:
             device_.error("index buffer locked twice");
             return D3DERR_INVALIDCALL;
         }
-        if (offset > data_.size() || (size != 0 && offset + size > data_.size()))
+        if (!bufferLockInside(offset, size, data_.size()))
             return D3DERR_INVALIDCALL;
         locked_ = true;
         *data = data_.data() + offset;
@@ -128,9 +128,8 @@ public:
     {
         if (locked_)
             return D3DERR_INVALIDCALL;
-        Rect r = rect ? *rect : Rect{0, 0, int32_t(width_), int32_t(height_)};
-        if (r.left < 0 || r.top < 0 || r.right > int32_t(width_) || r.bottom > int32_t(height_) || r.width() < 0 ||
-            r.height() < 0)
+        Rect r;
+        if (!surfaceLockArea(rect, width_, height_, r))
             return D3DERR_INVALIDCALL;
         locked_ = true;
         locked.pitch = int32_t(width_ * 4);
@@ -290,12 +289,7 @@ FakeDevice::FakeDevice(const PresentParameters& params) : params_(params)
     caps_.maxTextureWidth = caps_.maxTextureHeight = 2048;
     caps_.maxAnisotropy = 16;
     caps_.maxPointSize = 256.0f;
-    for (uint32_t s = 0; s < RenderStateSlots; ++s)
-        renderStates_[s] = defaultRenderState(static_cast<D3DRenderState>(s));
-    if (!params_.enableAutoDepthStencil)
-        renderStates_[D3DRS_ZENABLE] = 0;
-    for (uint32_t s = 0; s < TextureStageSlots; ++s)
-        stageStates_[s] = defaultTextureStageState(static_cast<D3DTextureStageState>(s));
+    setInitialStates(params_, renderStates_, stageStates_);
     backBuffer_ = std::make_unique<FakeSurface>(params_.backBufferWidth, params_.backBufferHeight,
                                                 params_.backBufferFormat, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT);
     if (params_.enableAutoDepthStencil)
@@ -604,16 +598,11 @@ HResult FakeDevice::createTexture(uint32_t width, uint32_t height, uint32_t leve
                                   D3DPool pool, std::unique_ptr<Texture>& texture)
 {
     note("createTexture " + std::to_string(width) + "x" + std::to_string(height) + " " + std::to_string(levels));
-    if (width == 0 || height == 0 || width > caps_.maxTextureWidth || height > caps_.maxTextureHeight ||
-        formatBytesPerPixel(format) == 0)
+    if (!surfaceSizeValid(width, height, format) || width > caps_.maxTextureWidth || height > caps_.maxTextureHeight)
         return D3DERR_INVALIDCALL;
     if (refused(FakeResource::Texture, width * height))
         return D3DERR_OUTOFVIDEOMEMORY;
-    uint32_t chain = 1;
-    for (uint32_t w = width, h = height; w > 1 || h > 1; w = std::max(1u, w / 2), h = std::max(1u, h / 2))
-        ++chain;
-    if (levels == 0 || levels > chain)
-        levels = chain;
+    levels = textureLevelCount(width, height, levels);
     texture = std::make_unique<FakeTexture>(*this, width, height, levels, usage, format, pool);
     return D3D_OK;
 }
@@ -622,7 +611,7 @@ HResult FakeDevice::createRenderTarget(uint32_t width, uint32_t height, D3DForma
                                        std::unique_ptr<Surface>& surface)
 {
     note("createRenderTarget " + std::to_string(width) + "x" + std::to_string(height));
-    if (width == 0 || height == 0 || formatBytesPerPixel(format) == 0)
+    if (!surfaceSizeValid(width, height, format))
         return D3DERR_INVALIDCALL;
     if (refused(FakeResource::RenderTarget, width * height))
         return D3DERR_OUTOFVIDEOMEMORY;

@@ -251,7 +251,7 @@ public:
     }
     HResult lock(uint32_t offset, uint32_t size, void** data, uint32_t) override
     {
-        if (locked_ || offset > data_.size() || (size != 0 && offset + size > data_.size()))
+        if (locked_ || !bufferLockInside(offset, size, data_.size()))
             return D3DERR_INVALIDCALL;
         if (state)
             state->flush();
@@ -315,7 +315,7 @@ public:
     }
     HResult lock(uint32_t offset, uint32_t size, void** data, uint32_t) override
     {
-        if (locked_ || offset > data_.size() || (size != 0 && offset + size > data_.size()))
+        if (locked_ || !bufferLockInside(offset, size, data_.size()))
             return D3DERR_INVALIDCALL;
         if (state)
             state->flush();
@@ -533,9 +533,8 @@ HResult GlSurface::lockRect(LockedRect& out, const Rect* rect, uint32_t flags)
 {
     if (kind == Depth || locked)
         return D3DERR_INVALIDCALL;
-    Rect r = rect ? *rect : Rect{0, 0, int32_t(width), int32_t(height)};
-    if (r.left < 0 || r.top < 0 || r.right > int32_t(width) || r.bottom > int32_t(height) || r.width() < 0 ||
-        r.height() < 0)
+    Rect r;
+    if (!surfaceLockArea(rect, width, height, r))
         return D3DERR_INVALIDCALL;
     if (!usable())
         return D3DERR_DEVICELOST;
@@ -1077,12 +1076,7 @@ HResult GlDevice::create(QWindow* window, const PresentParameters& params, std::
     if (gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         return D3DERR_NOTAVAILABLE;
 
-    for (uint32_t i = 0; i < RenderStateSlots; ++i)
-        s.renderStates[i] = defaultRenderState(static_cast<D3DRenderState>(i));
-    if (!params.enableAutoDepthStencil)
-        s.renderStates[D3DRS_ZENABLE] = 0;
-    for (uint32_t i = 0; i < TextureStageSlots; ++i)
-        s.stageStates[i] = defaultTextureStageState(static_cast<D3DTextureStageState>(i));
+    setInitialStates(params, s.renderStates, s.stageStates);
     s.updateInstance();
     s.dirty = DirtyAll;
     device = std::move(d);
@@ -1474,17 +1468,13 @@ HResult GlDevice::createTexture(uint32_t width, uint32_t height, uint32_t levels
                                 D3DPool pool, std::unique_ptr<Texture>& texture)
 {
     GlDeviceState& s = *s_;
-    if (width == 0 || height == 0 || width > uint32_t(s.maxTextureSize) || height > uint32_t(s.maxTextureSize) ||
-        formatBytesPerPixel(format) == 0)
+    if (!surfaceSizeValid(width, height, format) || width > uint32_t(s.maxTextureSize) ||
+        height > uint32_t(s.maxTextureSize))
         return D3DERR_INVALIDCALL;
     if (!s.makeCurrent())
         return D3DERR_DEVICELOST;
     s.flush();
-    uint32_t chain = 1;
-    for (uint32_t w = width, h = height; w > 1 || h > 1; w = std::max(1u, w / 2), h = std::max(1u, h / 2))
-        ++chain;
-    if (levels == 0 || levels > chain)
-        levels = chain;
+    levels = textureLevelCount(width, height, levels);
     texture = std::make_unique<GlTexture>(&s, width, height, levels, usage, format, pool);
     return D3D_OK;
 }
@@ -1493,7 +1483,7 @@ HResult GlDevice::createRenderTarget(uint32_t width, uint32_t height, D3DFormat 
                                      std::unique_ptr<Surface>& surface)
 {
     GlDeviceState& s = *s_;
-    if (width == 0 || height == 0 || formatBytesPerPixel(format) == 0)
+    if (!surfaceSizeValid(width, height, format))
         return D3DERR_INVALIDCALL;
     if (!s.makeCurrent())
         return D3DERR_DEVICELOST;

@@ -19,17 +19,6 @@ uint32_t nextPowerOfTwo(uint32_t n)
 
 namespace {
 
-uint32_t fullChain(uint32_t w, uint32_t h)
-{
-    uint32_t levels = 1;
-    while (w > 1 || h > 1) {
-        w = std::max(1u, w / 2);
-        h = std::max(1u, h / 2);
-        ++levels;
-    }
-    return levels;
-}
-
 bool isDefault(uint32_t v) { return v == 0 || v == D3DX_DEFAULT; }
 
 // The program's own pictures are uncompressed true-colour TGA images (32 bits with alpha, or 24
@@ -167,11 +156,8 @@ HResult checkTextureRequirements(Device& device, uint32_t* width, uint32_t* heig
         *width = w;
     if (height)
         *height = h;
-    if (levels) {
-        uint32_t chain = fullChain(w, h);
-        if (isDefault(*levels) || *levels > chain)
-            *levels = chain;
-    }
+    if (levels)
+        *levels = textureLevelCount(w, h, isDefault(*levels) ? 0 : *levels);
     if (format && formatBytesPerPixel(*format) == 0)
         *format = D3DFMT_A8R8G8B8;
     return D3D_OK;
