@@ -27,19 +27,33 @@ const char* primitiveName(D3DPrimitiveType t)
     return "?";
 }
 
-class FakeVertexBuffer : public VertexBuffer {
+// A resource counts among its device's live resources for as long as it exists.
+class FakeCounted {
 public:
-    FakeVertexBuffer(FakeDevice& device, uint32_t length, uint32_t fvf) : device_(device), data_(length), fvf_(fvf)
-    {
-        device_.resourceCreated();
-    }
-    ~FakeVertexBuffer() override { device_.resourceReleased(); }
-    HResult lock(uint32_t offset, uint32_t size, void** data, uint32_t) override
+    explicit FakeCounted(FakeDevice& device) : device_(device) { device_.resourceCreated(); }
+    ~FakeCounted() { device_.resourceReleased(); }
+    FakeCounted(const FakeCounted&) = delete;
+    FakeCounted& operator=(const FakeCounted&) = delete;
+
+protected:
+    FakeDevice& device_;
+};
+
+// The contents of a vertex or index buffer and its lock.
+class FakeBufferMemory : protected FakeCounted {
+public:
+    FakeBufferMemory(FakeDevice& device, uint32_t length) : FakeCounted(device), data_(length) {}
+    bool locked() const { return locked_; }
+    const std::vector<uint8_t>& data() const { return data_; }
+
+protected:
+    // `lockedTwice` is the misuse noted when the buffer is locked again before it was unlocked.
+    HResult lockMemory(uint32_t offset, uint32_t size, void** data, const char* lockedTwice)
     {
         if (device_.locksRefused())
             return D3DERR_INVALIDCALL;
         if (locked_) {
-            device_.error("vertex buffer locked twice");
+            device_.error(lockedTwice);
             return D3DERR_INVALIDCALL;
         }
         if (!bufferLockInside(offset, size, data_.size()))
@@ -47,6 +61,20 @@ public:
         locked_ = true;
         *data = data_.data() + offset;
         return D3D_OK;
+    }
+
+    std::vector<uint8_t> data_;
+    bool locked_ = false;
+};
+
+class FakeVertexBuffer : public VertexBuffer, public FakeBufferMemory {
+public:
+    FakeVertexBuffer(FakeDevice& device, uint32_t length, uint32_t fvf) : FakeBufferMemory(device, length), fvf_(fvf)
+    {
+    }
+    HResult lock(uint32_t offset, uint32_t size, void** data, uint32_t) override
+    {
+        return lockMemory(offset, size, data, "vertex buffer locked twice");
     }
     HResult unlock() override
     {
@@ -57,33 +85,17 @@ public:
     }
     uint32_t length() const override { return static_cast<uint32_t>(data_.size()); }
     uint32_t fvf() const override { return fvf_; }
-    bool locked() const { return locked_; }
-    const std::vector<uint8_t>& data() const { return data_; }
 
 private:
-    FakeDevice& device_;
-    std::vector<uint8_t> data_;
     uint32_t fvf_;
-    bool locked_ = false;
 };
 
-class FakeIndexBuffer : public IndexBuffer {
+class FakeIndexBuffer : public IndexBuffer, public FakeBufferMemory {
 public:
-    FakeIndexBuffer(FakeDevice& device, uint32_t length) : device_(device), data_(length) { device_.resourceCreated(); }
-    ~FakeIndexBuffer() override { device_.resourceReleased(); }
+    FakeIndexBuffer(FakeDevice& device, uint32_t length) : FakeBufferMemory(device, length) {}
     HResult lock(uint32_t offset, uint32_t size, void** data, uint32_t) override
     {
-        if (device_.locksRefused())
-            return D3DERR_INVALIDCALL;
-        if (locked_) {
-            device_.error("index buffer locked twice");
-            return D3DERR_INVALIDCALL;
-        }
-        if (!bufferLockInside(offset, size, data_.size()))
-            return D3DERR_INVALIDCALL;
-        locked_ = true;
-        *data = data_.data() + offset;
-        return D3D_OK;
+        return lockMemory(offset, size, data, "index buffer locked twice");
     }
     HResult unlock() override
     {
@@ -91,7 +103,6 @@ public:
         return D3D_OK;
     }
     uint32_t length() const override { return static_cast<uint32_t>(data_.size()); }
-    bool locked() const { return locked_; }
     uint16_t index(uint32_t i) const
     {
         uint16_t v = 0;
@@ -99,11 +110,6 @@ public:
             std::memcpy(&v, data_.data() + 2 * i, 2);
         return v;
     }
-
-private:
-    FakeDevice& device_;
-    std::vector<uint8_t> data_;
-    bool locked_ = false;
 };
 
 class FakeSurface : public Surface {
@@ -155,20 +161,18 @@ private:
     bool locked_ = false;
 };
 
-class FakeTexture : public Texture {
+class FakeTexture : public Texture, private FakeCounted {
 public:
     FakeTexture(FakeDevice& device, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, D3DFormat format,
                 D3DPool pool)
-        : device_(device)
+        : FakeCounted(device)
     {
         for (uint32_t l = 0; l < levels; ++l) {
             levels_.push_back(std::make_unique<FakeSurface>(width, height, format, usage, pool));
             width = std::max(1u, width / 2);
             height = std::max(1u, height / 2);
         }
-        device_.resourceCreated();
     }
-    ~FakeTexture() override { device_.resourceReleased(); }
     uint32_t levelCount() const override { return static_cast<uint32_t>(levels_.size()); }
     HResult getLevelDesc(uint32_t level, SurfaceDesc& desc) const override
     {
@@ -197,27 +201,20 @@ public:
     }
 
 private:
-    FakeDevice& device_;
     std::vector<std::unique_ptr<FakeSurface>> levels_;
 };
 
-class FakeRenderTarget : public FakeSurface {
+class FakeRenderTarget : public FakeSurface, private FakeCounted {
 public:
     FakeRenderTarget(FakeDevice& device, uint32_t width, uint32_t height, D3DFormat format)
-        : FakeSurface(width, height, format, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT), device_(device)
+        : FakeSurface(width, height, format, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT), FakeCounted(device)
     {
-        device_.resourceCreated();
     }
-    ~FakeRenderTarget() override { device_.resourceReleased(); }
-
-private:
-    FakeDevice& device_;
 };
 
-class FakeSprite : public Sprite {
+class FakeSprite : public Sprite, private FakeCounted {
 public:
-    explicit FakeSprite(FakeDevice& device) : device_(device) { device_.resourceCreated(); }
-    ~FakeSprite() override { device_.resourceReleased(); }
+    explicit FakeSprite(FakeDevice& device) : FakeCounted(device) {}
     HResult begin() override
     {
         if (open_)
@@ -264,9 +261,19 @@ public:
     }
 
 private:
-    FakeDevice& device_;
     bool open_ = false;
 };
+
+// What the fake adapter and its devices can do.
+DeviceCaps fakeCaps()
+{
+    DeviceCaps caps;
+    caps.devCaps = D3DDEVCAPS_HWRASTERIZATION;
+    caps.maxTextureWidth = caps.maxTextureHeight = 2048;
+    caps.maxAnisotropy = 16;
+    caps.maxPointSize = 256.0f;
+    return caps;
+}
 
 } // namespace
 
@@ -283,12 +290,8 @@ PresentParameters FakeDevice::defaultParameters()
     return p;
 }
 
-FakeDevice::FakeDevice(const PresentParameters& params) : params_(params)
+FakeDevice::FakeDevice(const PresentParameters& params) : params_(params), caps_(fakeCaps())
 {
-    caps_.devCaps = D3DDEVCAPS_HWRASTERIZATION;
-    caps_.maxTextureWidth = caps_.maxTextureHeight = 2048;
-    caps_.maxAnisotropy = 16;
-    caps_.maxPointSize = 256.0f;
     setInitialStates(params_, renderStates_, stageStates_);
     backBuffer_ = std::make_unique<FakeSurface>(params_.backBufferWidth, params_.backBufferHeight,
                                                 params_.backBufferFormat, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT);
@@ -695,12 +698,8 @@ HResult FakeDevice::getDeviceCaps(DeviceCaps& caps) const
     return D3D_OK;
 }
 
-FakeDirect3D::FakeDirect3D()
+FakeDirect3D::FakeDirect3D() : caps(fakeCaps())
 {
-    caps.devCaps = D3DDEVCAPS_HWRASTERIZATION;
-    caps.maxTextureWidth = caps.maxTextureHeight = 2048;
-    caps.maxAnisotropy = 16;
-    caps.maxPointSize = 256.0f;
     std::snprintf(identifier.description, sizeof identifier.description, "Fake adapter");
     std::snprintf(identifier.driver, sizeof identifier.driver, "fake.so");
 }
