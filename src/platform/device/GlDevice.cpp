@@ -228,20 +228,13 @@ public:
 
 // Vertex and index buffers keep a copy of their contents: locking hands out that copy, unlocking
 // sends it to GL.
-class GlVertexBuffer : public VertexBuffer, public GlResource {
+class GlBuffer : public GlResource {
 public:
-    GlVertexBuffer(GlDeviceState* s, uint32_t length, uint32_t fvf) : GlResource(s), data_(length), fvf_(fvf)
+    GlBuffer(GlDeviceState* s, uint32_t length) : GlResource(s), data_(length) { state->gl->glGenBuffers(1, &name); }
+    ~GlBuffer() override
     {
-        state->gl->glGenBuffers(1, &name);
-        state->gl->glBindBuffer(GL_ARRAY_BUFFER, name);
-        state->gl->glBufferData(GL_ARRAY_BUFFER, length, nullptr, GL_DYNAMIC_DRAW);
-    }
-    ~GlVertexBuffer() override
-    {
-        if (state && state->stream == this)
-            state->flush(), state->stream = nullptr;
         if (usable())
-            releaseGl(true);
+            GlBuffer::releaseGl(true);
     }
     void releaseGl(bool contextAlive) override
     {
@@ -249,25 +242,62 @@ public:
             state->gl->glDeleteBuffers(1, &name);
         name = 0;
     }
-    HResult lock(uint32_t offset, uint32_t size, void** data, uint32_t) override
+
+    GLuint name = 0;
+
+protected:
+    // Hands out the copy from `offset` (drawing what is pending first).
+    HResult beginLock(uint32_t offset, uint32_t size, void** data)
     {
         if (locked_ || !bufferLockInside(offset, size, data_.size()))
             return D3DERR_INVALIDCALL;
         if (state)
             state->flush();
-        lockOffset_ = offset;
-        lockSize_ = size == 0 ? static_cast<uint32_t>(data_.size()) - offset : size;
         locked_ = true;
         *data = data_.data() + offset;
         return D3D_OK;
     }
-    HResult unlock() override
+    // Ends the lock; D3D_OK when the copy is to be sent to GL now.
+    HResult endLock()
     {
         if (!locked_)
             return D3DERR_INVALIDCALL;
         locked_ = false;
         if (!usable())
             return D3DERR_DEVICELOST;
+        return D3D_OK;
+    }
+
+    std::vector<uint8_t> data_;
+    bool locked_ = false;
+};
+
+class GlVertexBuffer : public VertexBuffer, public GlBuffer {
+public:
+    GlVertexBuffer(GlDeviceState* s, uint32_t length, uint32_t fvf) : GlBuffer(s, length), fvf_(fvf)
+    {
+        state->gl->glBindBuffer(GL_ARRAY_BUFFER, name);
+        state->gl->glBufferData(GL_ARRAY_BUFFER, length, nullptr, GL_DYNAMIC_DRAW);
+    }
+    ~GlVertexBuffer() override
+    {
+        if (state && state->stream == this)
+            state->flush(), state->stream = nullptr;
+    }
+    HResult lock(uint32_t offset, uint32_t size, void** data, uint32_t) override
+    {
+        HResult r = beginLock(offset, size, data);
+        if (r != D3D_OK)
+            return r;
+        lockOffset_ = offset;
+        lockSize_ = size == 0 ? static_cast<uint32_t>(data_.size()) - offset : size;
+        return D3D_OK;
+    }
+    HResult unlock() override
+    {
+        HResult r = endLock();
+        if (r != D3D_OK)
+            return r;
         auto* gl = state->gl;
         gl->glBindBuffer(GL_ARRAY_BUFFER, name);
         if (lockOffset_ == 0 && lockSize_ == data_.size())
@@ -280,21 +310,16 @@ public:
     uint32_t length() const override { return static_cast<uint32_t>(data_.size()); }
     uint32_t fvf() const override { return fvf_; }
 
-    GLuint name = 0;
-
 private:
-    std::vector<uint8_t> data_;
     uint32_t fvf_;
     uint32_t lockOffset_ = 0;
     uint32_t lockSize_ = 0;
-    bool locked_ = false;
 };
 
-class GlIndexBuffer : public IndexBuffer, public GlResource {
+class GlIndexBuffer : public IndexBuffer, public GlBuffer {
 public:
-    GlIndexBuffer(GlDeviceState* s, uint32_t length) : GlResource(s), data_(length)
+    GlIndexBuffer(GlDeviceState* s, uint32_t length) : GlBuffer(s, length)
     {
-        state->gl->glGenBuffers(1, &name);
         state->gl->glBindVertexArray(state->vao);
         state->gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
         state->gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, length, nullptr, GL_STATIC_DRAW);
@@ -304,32 +329,16 @@ public:
     {
         if (state && state->indices == this)
             state->flush(), state->indices = nullptr;
-        if (usable())
-            releaseGl(true);
-    }
-    void releaseGl(bool contextAlive) override
-    {
-        if (contextAlive && name)
-            state->gl->glDeleteBuffers(1, &name);
-        name = 0;
     }
     HResult lock(uint32_t offset, uint32_t size, void** data, uint32_t) override
     {
-        if (locked_ || !bufferLockInside(offset, size, data_.size()))
-            return D3DERR_INVALIDCALL;
-        if (state)
-            state->flush();
-        locked_ = true;
-        *data = data_.data() + offset;
-        return D3D_OK;
+        return beginLock(offset, size, data);
     }
     HResult unlock() override
     {
-        if (!locked_)
-            return D3DERR_INVALIDCALL;
-        locked_ = false;
-        if (!usable())
-            return D3DERR_DEVICELOST;
+        HResult r = endLock();
+        if (r != D3D_OK)
+            return r;
         state->gl->glBindVertexArray(state->vao);
         state->gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
         state->gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data_.size()), data_.data(),
@@ -338,12 +347,6 @@ public:
         return D3D_OK;
     }
     uint32_t length() const override { return static_cast<uint32_t>(data_.size()); }
-
-    GLuint name = 0;
-
-private:
-    std::vector<uint8_t> data_;
-    bool locked_ = false;
 };
 
 // A surface: the back buffer, the depth buffer, a stand-alone target or a level of a texture.
