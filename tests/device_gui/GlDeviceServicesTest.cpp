@@ -1,6 +1,7 @@
 #include "GlFixture.h"
 
 #include "graphics/DeviceResource.h"
+#include "platform/device/FakeDevice.h"
 #include "platform/device/GlDirect3D.h"
 #include "platform/device/TextureLoader.h"
 
@@ -191,6 +192,45 @@ TEST_F(GlDeviceTest, ResourcesOutlivingTheirDeviceAreInert)
     void* data = nullptr;
     ASSERT_EQ(vb->lock(0, 0, &data, 0), D3D_OK);
     EXPECT_EQ(vb->unlock(), D3DERR_DEVICELOST);
+}
+
+// A lock must lie within its buffer, also when offset and size wrap around 32 bits together; the
+// fake device refuses the same locks as the GL device.
+TEST_F(GlDeviceTest, BufferLocksOutsideTheBufferAreRefused)
+{
+    struct Case {
+        uint32_t offset, size;
+        HResult expected;
+    };
+    const Case cases[] = {
+        {0, 0, D3D_OK},
+        {0, 120, D3D_OK},
+        {100, 20, D3D_OK},
+        {120, 0, D3D_OK},
+        {100, 21, D3DERR_INVALIDCALL},
+        {121, 0, D3DERR_INVALIDCALL},
+        {8, 0xFFFFFFFCu, D3DERR_INVALIDCALL},  // 8 + size wraps to 4
+        {0xFFFFFFFFu, 2, D3DERR_INVALIDCALL},
+    };
+    FakeDevice fake;
+    for (Device* d : {static_cast<Device*>(device.get()), static_cast<Device*>(&fake)}) {
+        std::unique_ptr<VertexBuffer> vb;
+        std::unique_ptr<IndexBuffer> ib;
+        ASSERT_EQ(d->createVertexBuffer(120, 0, FvfPosition, D3DPOOL_DEFAULT, vb), D3D_OK);
+        ASSERT_EQ(d->createIndexBuffer(120, 0, D3DFMT_INDEX16, D3DPOOL_DEFAULT, ib), D3D_OK);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(d == &fake ? "fake" : "GL") + " offset " + std::to_string(c.offset) + " size " +
+                         std::to_string(c.size));
+            void* data = nullptr;
+            EXPECT_EQ(vb->lock(c.offset, c.size, &data, 0), c.expected);
+            EXPECT_EQ(ib->lock(c.offset, c.size, &data, 0), c.expected);
+            if (c.expected == D3D_OK) {
+                EXPECT_EQ(vb->unlock(), D3D_OK);
+                EXPECT_EQ(ib->unlock(), D3D_OK);
+            }
+        }
+    }
+    EXPECT_TRUE(fake.errors().empty());
 }
 
 // The Direct3D object answers from GL: 24-bit depth formats, A8R8G8B8 textures, the GL maximum

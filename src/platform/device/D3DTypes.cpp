@@ -112,7 +112,8 @@ bool formatHasAlpha(D3DFormat format)
 
 bool bufferLockInside(uint32_t offset, uint32_t size, size_t length)
 {
-    return !(offset > length || (size != 0 && offset + size > length));
+    // In 64 bits: an offset and size that wrap around 32 bits do not fit either.
+    return offset <= length && (size == 0 || uint64_t{offset} + size <= length);
 }
 
 bool surfaceLockArea(const Rect* rect, uint32_t width, uint32_t height, Rect& area)
