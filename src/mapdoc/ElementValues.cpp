@@ -1,7 +1,6 @@
 #include "mapdoc/ElementValues.h"
 
 #include "mapdoc/MapDocument.h"
-#include "xml/ValueParsers.h"
 
 #include <cmath>
 
@@ -38,4 +37,34 @@ bool applyTranslation(const Text& text, Vec3& position)
         return false;
     position = moved;
     return true;
+}
+
+bool readSwappedVector(const char* text, Vec3& out, VectorMode mode)
+{
+    float p[3];
+    if (parseVector(text, p, mode) != ParseOk)
+        return false;
+    out = {p[0], p[2], p[1]};
+    return true;
+}
+
+bool readNonNegativeVector(const char* text, float (&out)[3])
+{
+    float p[3];
+    if (parseVector(text, p) != ParseOk)
+        return false;
+    for (float c : p) {
+        if (!(c >= 0.0f))
+            return false;
+    }
+    for (int i = 0; i < 3; ++i)
+        out[i] = p[i];
+    return true;
+}
+
+bool onlyWhitespace(const char* p)
+{
+    while (isWhitespace(*p))
+        ++p;
+    return *p == '\0';
 }

@@ -62,13 +62,8 @@ int Label::applyAttribute(const Text& attribute, const Text& value)
     }
     case AttrTranslate:
         return applyTranslation(value, position) ? k : -k;
-    case AttrPhase: {
-        uint32_t mask = 0;
-        if (!parsePhaseSet(v, mask))
-            return -k;
-        phaseMask = mask;
-        return k;
-    }
+    case AttrPhase:
+        return parsePhaseSet(v, phaseMask) ? k : -k;
     default:
         return 0;
     }

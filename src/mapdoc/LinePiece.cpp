@@ -51,13 +51,8 @@ int LinePiece::applyAttribute(const Text& attribute, const Text& value)
         colour = colourToRGBA(c);
         return k;
     }
-    case AttrPhase: {
-        uint32_t mask = 0;
-        if (!parsePhaseSet(v, mask))
-            return -k;
-        phaseMask = mask;
-        return k;
-    }
+    case AttrPhase:
+        return parsePhaseSet(v, phaseMask) ? k : -k;
     case AttrSubdivisions: {
         uint32_t n = 0;
         if (parseUnsigned(v, n) != ParseOk || n > pieceBudget_)

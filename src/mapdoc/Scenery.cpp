@@ -3,6 +3,7 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/Random.h"
 #include "mapdoc/DiscreteScenery.h"
+#include "mapdoc/ElementValues.h"
 #include "mapdoc/Library.h"
 #include "mapdoc/ShapeScenery.h"
 #include "mapdoc/SphereScenery.h"
@@ -132,12 +133,8 @@ int Scenery::applyAttribute(const Text& name, const Text& value)
         return k;
     case AttrDensity: {
         float p[3];
-        if (parseVector(v, p) != ParseOk)
+        if (!readNonNegativeVector(v, p))
             return -k;
-        for (float c : p) {
-            if (!(c >= 0.0f))
-                return -k;
-        }
         for (int i = 0; i < 3; ++i)
             density[i] = densityComponent(p[i]);
         return k;

@@ -1,6 +1,7 @@
 #include "mapdoc/Script.h"
 
 #include "config/Settings.h"
+#include "mapdoc/ElementValues.h"
 #include "mapdoc/Library.h"
 #include "mapdoc/MapDocument.h"
 #include "xml/TextContent.h"
@@ -121,14 +122,6 @@ int Script::readMove(XmlElement& child, Text& messages, uint32_t period)
         reportAttributeError(child, messages, attribute, value);
         return -StepMove;
     };
-    // A plain vector, stored with the vertical component second as positions are.
-    auto readTranslation = [](const Text& value, Vec3& out) {
-        float p[3];
-        if (parseVector(value.c_str(), p) != ParseOk)
-            return false;
-        out = {p[0], p[2], p[1]};
-        return true;
-    };
 
     const Text& lookat = child.attribute("lookat");
     if (!lookat.isEmpty()) {
@@ -149,12 +142,13 @@ int Script::readMove(XmlElement& child, Text& messages, uint32_t period)
     Vec3 lookTrans;
     const Text& lookTransText = child.attribute("lookTrans");
     const bool hasLookTrans = !lookTransText.isEmpty();
-    if (hasLookTrans && !readTranslation(lookTransText, lookTrans))
+    // Translations are plain vectors, stored with the vertical component second as positions are.
+    if (hasLookTrans && !readSwappedVector(lookTransText.c_str(), lookTrans))
         return fail("lookTrans", lookTransText);
     Vec3 camTrans;
     const Text& camTransText = child.attribute("camTrans");
     const bool hasCamTrans = !camTransText.isEmpty();
-    if (hasCamTrans && !readTranslation(camTransText, camTrans))
+    if (hasCamTrans && !readSwappedVector(camTransText.c_str(), camTrans))
         return fail("camTrans", camTransText);
 
     // A translation without its point has nothing to move.

@@ -1,6 +1,7 @@
 #include "mapdoc/ShapeScenery.h"
 
 #include "foundation/Random.h"
+#include "mapdoc/ElementValues.h"
 #include "mapdoc/MapDocument.h"
 #include "xml/ValueParsers.h"
 
@@ -21,14 +22,6 @@ constexpr uint64_t bit(int k)
 
 // Shell scale factors of the kernel points.
 constexpr float shellFactors[3] = {0.5f, 0.8f, 1.0f};
-
-// Rest of the text only whitespace.
-bool onlyWhitespace(const char* p)
-{
-    while (isWhitespace(*p))
-        ++p;
-    return *p == '\0';
-}
 
 using Matrix = float[3][3];
 
@@ -163,29 +156,15 @@ int ShapeScenery::applyAttribute(const Text& name, const Text& value)
     }
     case AttrAxes: {
         float p[3];
-        if (parseVector(v, p) != ParseOk)
+        if (!readNonNegativeVector(v, p))
             return -k;
-        for (float c : p) {
-            if (!(c >= 0.0f))
-                return -k;
-        }
         axes = {p[0], p[2], p[1]};
         return k;
     }
-    case AttrRotation: {
-        float p[3];
-        if (parseVector(v, p, VectorMode::Angle) != ParseOk)
-            return -k;
-        rotation = {p[0], p[2], p[1]};
-        return k;
-    }
-    case AttrOrientation: {
-        float p[3];
-        if (parseVector(v, p) != ParseOk)
-            return -k;
-        orientation = {p[0], p[2], p[1]};
-        return k;
-    }
+    case AttrRotation:
+        return readSwappedVector(v, rotation, VectorMode::Angle) ? k : -k;
+    case AttrOrientation:
+        return readSwappedVector(v, orientation) ? k : -k;
     case AttrKernel: {
         // A radius and a fraction; a radius alone keeps the fraction read before.
         float values[2] = {0.0f, kernelFraction};

@@ -14,15 +14,11 @@ const char* const Volume::attributeNames[AttributeCount + 1] = {
 
 namespace {
 
-// A vector attribute in document order x, y, z, stored with the vertical axis second. Components
-// beyond the float range are refused.
-bool readSwappedVector(const char* text, VectorMode mode, Vec3& out)
+// readSwappedVector, refusing components beyond the float range.
+bool readFiniteSwappedVector(const char* text, Vec3& out, VectorMode mode)
 {
-    float c[3];
-    if (parseVector(text, c, mode) != ParseOk)
-        return false;
-    const Vec3 v{c[0], c[2], c[1]};
-    if (!isFiniteVec(v))
+    Vec3 v;
+    if (!readSwappedVector(text, v, mode) || !isFiniteVec(v))
         return false;
     out = v;
     return true;
@@ -42,15 +38,6 @@ Vec3 unitVector(const Vec3& v)
     return {static_cast<float>(x * f), static_cast<float>(y * f), static_cast<float>(z * f)};
 }
 
-// One or more blanks or a ',' (with blanks around it) ends a number; only whitespace may follow
-// the last one.
-bool onlyWhitespace(const char* p)
-{
-    while (isWhitespace(*p))
-        ++p;
-    return *p == '\0';
-}
-
 // "a,b" gives (a, b, a); "a,b,c" gives (a, c, b) (anything after the third number is ignored, as
 // after every parsed value); one value or a value not above 0 fails.
 bool readAxes(const char* text, Vec3& out)
@@ -61,7 +48,8 @@ bool readAxes(const char* text, Vec3& out)
     if (parseFloatList(text, v, 3, count) == ParseOk) {
         axes = {v[0], v[2], v[1]};
     } else {
-        // Two values end the text: the list of three stopped at its end.
+        // Two values end the text: the list of three stopped at its end. One or more blanks or a
+        // ',' (with blanks around it) ends a number; only whitespace may follow the last one.
         const char* end = nullptr;
         if (count != 2 || parseFloatList(text, v, 2, count, &end) != ParseOk || !onlyWhitespace(end))
             return false;
@@ -130,13 +118,13 @@ int Volume::applyAttribute(const Text& attribute, const Text& value)
         return resolveElementPosition(map, value, centre) ? k : -k;
     case AttrOrientation: {
         Vec3 o;
-        if (sphere || !readSwappedVector(v, VectorMode::Plain, o))
+        if (sphere || !readFiniteSwappedVector(v, o, VectorMode::Plain))
             return -k;
         orientation = unitVector(o);
         return k;
     }
     case AttrRotation:
-        if (sphere || !readSwappedVector(v, VectorMode::Angle, rotation))
+        if (sphere || !readFiniteSwappedVector(v, rotation, VectorMode::Angle))
             return -k;
         return k;
     case AttrRadius: {
@@ -165,13 +153,8 @@ int Volume::applyAttribute(const Text& attribute, const Text& value)
         captionColourGiven = true;
         return k;
     }
-    case AttrPhase: {
-        uint32_t mask = 0;
-        if (!parsePhaseSet(v, mask))
-            return -k;
-        phaseMask = mask;
-        return k;
-    }
+    case AttrPhase:
+        return parsePhaseSet(v, phaseMask) ? k : -k;
     case AttrLookup:
         // Followed before the attributes are applied.
         return k;
