@@ -117,15 +117,7 @@ public:
 
 class GlCanvasTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (QGuiApplication::instance() == nullptr) {
-            static int argc = 1;
-            static char name[] = "test_device_gui";
-            static char* argv[] = {name, nullptr};
-            static QGuiApplication app(argc, argv);
-        }
-    }
+    static void SetUpTestSuite() { ensureGuiApplication(); }
     void SetUp() override
     {
         surface = std::make_unique<QWindow>();

@@ -31,20 +31,23 @@ inline ::testing::AssertionResult near(Rgb got, Rgb want, int tolerance)
                                          << want.r << ", " << want.g << ", " << want.b << ") within " << tolerance;
 }
 
+// The Qt application the windows need, made once for the whole test program.
+inline void ensureGuiApplication()
+{
+    if (QGuiApplication::instance() == nullptr) {
+        static int argc = 1;
+        static char name[] = "test_device_gui";
+        static char* argv[] = {name, nullptr};
+        static QGuiApplication app(argc, argv);
+    }
+}
+
 class GlDeviceTest : public ::testing::Test {
 protected:
     static constexpr uint32_t Width = 160;
     static constexpr uint32_t Height = 120;
 
-    static void SetUpTestSuite()
-    {
-        if (QGuiApplication::instance() == nullptr) {
-            static int argc = 1;
-            static char name[] = "test_device_gui";
-            static char* argv[] = {name, nullptr};
-            static QGuiApplication app(argc, argv);
-        }
-    }
+    static void SetUpTestSuite() { ensureGuiApplication(); }
 
     void SetUp() override
     {

@@ -44,6 +44,18 @@ std::unique_ptr<TexturedStrip> quad(Device& device, float x0, float y0, float x1
 
 uint32_t rgb(int r, int g, int b) { return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b); }
 
+// A managed A8R8G8B8 texture of size x size texels, all of them `colour`.
+void makeSolidTexture(Device& device, uint32_t size, uint32_t colour, std::unique_ptr<Texture>& texture)
+{
+    ASSERT_EQ(device.createTexture(size, size, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture), D3D_OK);
+    LockedRect locked;
+    ASSERT_EQ(texture->lockRect(0, locked, nullptr, 0), D3D_OK);
+    for (uint32_t y = 0; y < size; ++y)
+        for (uint32_t x = 0; x < size; ++x)
+            static_cast<uint32_t*>(locked.bits)[y * locked.pitch / 4 + x] = colour;
+    texture->unlockRect(0);
+}
+
 } // namespace
 
 // The lit sphere shows ambient + diffuse at its centre, where the normal faces the light, and the
@@ -107,13 +119,7 @@ TEST_F(GlDeviceTest, ScaledWorldScalesTheNormalsInversely)
 TEST_F(GlDeviceTest, TexturedQuadBlendsWithTheInverseSourceAlphaConvention)
 {
     std::unique_ptr<Texture> texture;
-    ASSERT_EQ(device->createTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture), D3D_OK);
-    LockedRect locked;
-    ASSERT_EQ(texture->lockRect(0, locked, nullptr, 0), D3D_OK);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            static_cast<uint32_t*>(locked.bits)[y * locked.pitch / 4 + x] = 0x40FF0000u;
-    texture->unlockRect(0);
+    ASSERT_NO_FATAL_FAILURE(makeSolidTexture(*device, 4, 0x40FF0000u, texture));
     auto left = quad(*device, -1, -1, 0, 1, 0.5f);
     auto right = quad(*device, 0, -1, 1, 1, 0.5f);
 
@@ -148,12 +154,7 @@ TEST_F(GlDeviceTest, TexturedQuadBlendsWithTheInverseSourceAlphaConvention)
 TEST_F(GlDeviceTest, PointSpritesFollowThePointScaleFormula)
 {
     std::unique_ptr<Texture> white;
-    ASSERT_EQ(device->createTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, white), D3D_OK);
-    LockedRect locked;
-    ASSERT_EQ(white->lockRect(0, locked, nullptr, 0), D3D_OK);
-    for (int i = 0; i < 64; ++i)
-        static_cast<uint32_t*>(locked.bits)[i] = 0xFFFFFFFFu;
-    white->unlockRect(0);
+    ASSERT_NO_FATAL_FAILURE(makeSolidTexture(*device, 8, 0xFFFFFFFFu, white));
 
     struct Case {
         float a, b, c, size, maxSize;
