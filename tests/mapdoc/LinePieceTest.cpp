@@ -26,11 +26,10 @@ LoadedLine loadLine(const std::string& attributes, const std::string& children =
     return result;
 }
 
-const std::string linePrefix = "<line> (Zeile 1): ";
-
+// Lines have no name: their messages show the tag and the line only.
 std::string invalidLine(const char* attribute)
 {
-    return linePrefix + "ung\xFCltiger Wert f\xFCr Attribut " + attribute + "\n";
+    return invalidValue("line", "", attribute);
 }
 
 } // namespace
@@ -64,10 +63,10 @@ TEST(LinePiece, BadValuesAndMissingAttributes)
     };
     const std::string ends = "from=\"0,0,0\" to=\"1,1,1\" ";
     const Case cases[] = {
-        {"to=\"1,1,1\" color=\"red\"", "", linePrefix + "fehlendes notwendiges Attribut from\n"},
+        {"to=\"1,1,1\" color=\"red\"", "", missingAttribute("line", "", "from")},
         {"", "",
-         linePrefix + "fehlendes notwendiges Attribut from\n" + linePrefix + "fehlendes notwendiges Attribut to\n" +
-             linePrefix + "fehlendes notwendiges Attribut color\n"},
+         missingAttribute("line", "", "from") + missingAttribute("line", "", "to") +
+             missingAttribute("line", "", "color")},
         {"from=\"\" to=\"1,1,1\" color=\"red\"", "", invalidLine("from")},
         // Not a position, and without a map not a name either.
         {"from=\"1,2\" to=\"1,1,1\" color=\"red\"", "", invalidLine("from")},
@@ -83,8 +82,8 @@ TEST(LinePiece, BadValuesAndMissingAttributes)
         // More pieces than a map may make.
         {ends + "color=\"red\" subdivisions=\"1048577\"", "", invalidLine("subdivisions")},
         // Lines have no name and no children.
-        {ends + "color=\"red\" name=\"L\"", "", linePrefix + "unbekanntes Attribut name\n"},
-        {ends + "color=\"red\"", "<label/>", linePrefix + "unerlaubtes Kind-Tag label\n"},
+        {ends + "color=\"red\" name=\"L\"", "", prefixOf("line") + "unbekanntes Attribut name\n"},
+        {ends + "color=\"red\"", "<label/>", prefixOf("line") + "unerlaubtes Kind-Tag label\n"},
     };
     for (const Case& c : cases) {
         LoadedLine l = loadLine(c.attributes, c.children);
