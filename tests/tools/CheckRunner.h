@@ -2,6 +2,8 @@
 
 // Runs the built checker and captures what it prints.
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
@@ -25,6 +27,14 @@ inline CheckRun runCheck(const std::string& arguments)
     int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// Runs the checker with `arguments` and expects its exit code and its whole output.
+inline void expectCheck(const std::string& arguments, int exitCode, const std::string& output)
+{
+    CheckRun run = runCheck(arguments);
+    EXPECT_EQ(run.exitCode, exitCode) << arguments;
+    EXPECT_EQ(run.output, output) << arguments;
 }
 
 inline std::string fixture(const std::string& name) { return std::string(ASTRAVA_TEST_DATA) + "/" + name; }

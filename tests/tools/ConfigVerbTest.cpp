@@ -72,21 +72,14 @@ TEST(CheckConfig, MessagesResultAndEverySetting)
         {"config/library.sxcfg", 1, "Root-Tag ist nicht <config>\n=== result: failed\n" + settingsLines({})},
         {"xml/notxml.xml", 1, "keine g\xC3\xBCltige XML-Datei\n=== result: failed\n" + settingsLines({})},
     };
-    for (const Case& c : cases) {
-        CheckRun run = runCheck("config " + fixture(c.file));
-        EXPECT_EQ(run.exitCode, c.exitCode) << c.file;
-        EXPECT_EQ(run.output, c.output) << c.file;
-    }
+    for (const Case& c : cases)
+        expectCheck("config " + fixture(c.file), c.exitCode, c.output);
 }
 
 TEST(CheckConfig, UsageAndUnreadableFiles)
 {
-    CheckRun missing = runCheck("config /nonexistent/astrava.sxcfg");
-    EXPECT_EQ(missing.exitCode, 2);
-    EXPECT_EQ(missing.output, "Datei kann nicht ge\xC3\xB6" "ffnet werden: /nonexistent/astrava.sxcfg\n");
-
-    CheckRun none = runCheck("config");
-    EXPECT_EQ(none.exitCode, 2);
-    EXPECT_EQ(none.output, "Aufruf: astrava-check config DATEI\n");
+    expectCheck("config /nonexistent/astrava.sxcfg", 2,
+                "Datei kann nicht ge\xC3\xB6" "ffnet werden: /nonexistent/astrava.sxcfg\n");
+    expectCheck("config", 2, "Aufruf: astrava-check config DATEI\n");
     EXPECT_EQ(runCheck("config a b").exitCode, 2);
 }

@@ -12,9 +12,7 @@ TEST(CheckPosition, TokensRoundTripThroughTheChecker)
         ASSERT_EQ(encoded.exitCode, 0) << positions[i];
         ASSERT_EQ(encoded.output.size(), 44u) << encoded.output; // 43 characters and a line break
         EXPECT_EQ(runCheck("encode-position " + std::string(positions[i])).output, encoded.output); // stable
-        CheckRun decoded = runCheck("decode-position " + encoded.output.substr(0, 43));
-        EXPECT_EQ(decoded.exitCode, 0);
-        EXPECT_EQ(decoded.output, std::string(expected[i]) + "\n");
+        expectCheck("decode-position " + encoded.output.substr(0, 43), 0, std::string(expected[i]) + "\n");
     }
 }
 
@@ -35,9 +33,6 @@ TEST(CheckPosition, BadInputIsRefusedInGerman)
         {"encode-position 1,2,3x", 1, "Keine g\xC3\xBCltige Position (drei Zahlen X,Y,Z erwartet): 1,2,3x\n"},
         {"encode-position", 2, "Aufruf: astrava-check encode-position X,Y,Z\n"},
     };
-    for (const Case& c : cases) {
-        CheckRun run = runCheck(c.args);
-        EXPECT_EQ(run.exitCode, c.exitCode) << c.args;
-        EXPECT_EQ(run.output, c.output) << c.args;
-    }
+    for (const Case& c : cases)
+        expectCheck(c.args, c.exitCode, c.output);
 }

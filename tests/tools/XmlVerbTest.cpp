@@ -23,18 +23,14 @@ TEST(CheckXml, PrintsMessagesThenTree)
         {"xml/instruction.xml", 1, "Zeile 2: Warnung, Instruktion <?style?> ignoriert\n=== tree\n\"\"\n"},
         {"xml/notxml.xml", 1, "keine g\xC3\xBCltige XML-Datei\n"},
     };
-    for (const Case& c : cases) {
-        CheckRun run = runCheck("xml " + fixture(c.file));
-        EXPECT_EQ(run.exitCode, c.exitCode) << c.file;
-        EXPECT_EQ(run.output, c.output) << c.file;
-    }
+    for (const Case& c : cases)
+        expectCheck("xml " + fixture(c.file), c.exitCode, c.output);
 }
 
 TEST(CheckXml, UsageAndUnreadableFiles)
 {
-    CheckRun missing = runCheck("xml /nonexistent/datei.sxmap");
-    EXPECT_EQ(missing.exitCode, 2);
-    EXPECT_EQ(missing.output, "Datei kann nicht ge\xC3\xB6" "ffnet werden: /nonexistent/datei.sxmap\n");
+    expectCheck("xml /nonexistent/datei.sxmap", 2,
+                "Datei kann nicht ge\xC3\xB6" "ffnet werden: /nonexistent/datei.sxmap\n");
 
     EXPECT_EQ(runCheck("xml").exitCode, 2);
     EXPECT_EQ(runCheck("").exitCode, 2);
