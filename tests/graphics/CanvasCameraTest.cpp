@@ -1,3 +1,5 @@
+#include "ExpectNear.h"
+
 #include "graphics/CanvasCamera.h"
 #include "graphics/MatrixMath.h"
 
@@ -27,13 +29,6 @@ protected:
 
     CanvasCamera camera;
 };
-
-void expectNear(const Vec3& a, const Vec3& b, float tolerance = 1e-5f)
-{
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
 
 } // namespace
 

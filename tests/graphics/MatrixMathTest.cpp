@@ -1,3 +1,5 @@
+#include "ExpectNear.h"
+
 #include "graphics/MatrixMath.h"
 
 #include <gtest/gtest.h>
@@ -7,13 +9,6 @@
 namespace {
 
 constexpr float Pi = 3.14159265f;
-
-void expectNear(const Vec3& a, const Vec3& b, float tolerance = 1e-5f)
-{
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
 
 } // namespace
 
