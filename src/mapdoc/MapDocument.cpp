@@ -415,7 +415,7 @@ int MapDocument::applyChild(XmlElement& child, Text& messages)
 {
     for (const ChildTag& row : childTags) {
         if (child.name.equals(row.tag))
-            return row.build != nullptr ? (this->*row.build)(child, messages) : 0;
+            return (this->*row.build)(child, messages);
     }
     return 0;
 }
