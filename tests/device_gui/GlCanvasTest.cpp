@@ -5,7 +5,6 @@
 #include "graphics/GraphicsFatal.h"
 #include "platform/FakePlatform.h"
 #include "platform/device/GlDirect3D.h"
-#include "shell/ProgramServices.h"
 #include "shell/ToplevelWindow.h"
 
 namespace {
@@ -106,6 +105,7 @@ public:
     void processInput() override { drainKeyEvents(); }
     void joystickAction(int) override {}
     void resetScene() override {}
+    bool reinitialise(std::unique_ptr<MapDocument>&) override { return false; }
     void recreateDevice() override
     {
         releaseDevice();
@@ -134,7 +134,6 @@ protected:
         surface->show();
         environment = std::make_unique<GlEnvironment>(surface.get());
         setPlatform(&platform_);
-        setServices(&services_);
         setCanvasEnvironment(environment.get());
         owner = ToplevelWindow::open(false, false, EmptyText);
         ASSERT_NE(owner, nullptr);
@@ -158,7 +157,6 @@ protected:
             owner->canvas.reset();
         ToplevelWindow::windowClass().shutdown();
         D3DCanvas::windowClass().shutdown();
-        setServices(nullptr);
         setCanvasEnvironment(nullptr);
     }
     void pump()
@@ -185,7 +183,6 @@ protected:
     std::unique_ptr<QWindow> surface;
     std::unique_ptr<GlEnvironment> environment;
     FakePlatform platform_;
-    ProgramServices services_;
     ToplevelWindow* owner = nullptr;
     SphereView* view = nullptr;
 };

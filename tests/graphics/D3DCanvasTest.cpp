@@ -5,7 +5,6 @@
 #include "platform/Keys.h"
 #include "resources/MenuResource.h"
 #include "platform/device/FakeDevice.h"
-#include "shell/ProgramServices.h"
 #include "shell/ToplevelWindow.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +119,7 @@ public:
     void processInput() override { drainKeyEvents(); }
     void joystickAction(int) override {}
     void resetScene() override { ++resets; }
+    bool reinitialise(std::unique_ptr<MapDocument>&) override { return false; }
     void recreateDevice() override
     {
         ++recreations;
@@ -138,7 +138,6 @@ protected:
     void SetUp() override
     {
         setPlatform(&platform_);
-        setServices(&services_);
         setCanvasEnvironment(&environment);
         owner = ToplevelWindow::open(false, false, EmptyText);
         ASSERT_NE(owner, nullptr);
@@ -151,7 +150,6 @@ protected:
             owner->canvas.reset();
         ToplevelWindow::windowClass().shutdown();
         D3DCanvas::windowClass().shutdown();
-        setServices(nullptr);
         setCanvasEnvironment(nullptr);
     }
 
@@ -182,7 +180,6 @@ protected:
 
     FatalRecorder fatal;
     FakePlatform platform_;
-    ProgramServices services_;
     TestEnvironment environment;
     InputLog input;
     ToplevelWindow* owner = nullptr;
