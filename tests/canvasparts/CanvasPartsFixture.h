@@ -157,12 +157,14 @@ protected:
     int sleeps = 0;
 
     bool stickAttached = true;
+    std::function<void(ScriptedStick&)> stickConfigure = [](ScriptedStick&) {};
     ScriptedStick* stick = nullptr;
     int subsystemReleases = 0;
     InputInterface inputs{[this]() -> std::unique_ptr<JoystickSource> {
                               if (!stickAttached)
                                   return nullptr;
                               auto s = std::make_unique<ScriptedStick>();
+                              stickConfigure(*s);
                               stick = s.get();
                               return s;
                           },
