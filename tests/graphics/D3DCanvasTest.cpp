@@ -116,6 +116,7 @@ public:
     void showMapCaption() override {}
     void showMapInfo() override {}
     void showWelcome() override {}
+    bool reinitialise(std::unique_ptr<MapDocument>&) override { return false; } // shows no maps
     void processInput() override { drainKeyEvents(); }
     void joystickAction(int) override {}
     void resetScene() override { ++resets; }
