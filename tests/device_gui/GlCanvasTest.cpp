@@ -106,7 +106,6 @@ public:
     void processInput() override { drainKeyEvents(); }
     void joystickAction(int) override {}
     void resetScene() override {}
-    bool reinitialise(std::unique_ptr<MapDocument>&) override { return false; }
     void recreateDevice() override
     {
         releaseDevice();

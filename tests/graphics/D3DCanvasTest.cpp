@@ -120,7 +120,6 @@ public:
     void processInput() override { drainKeyEvents(); }
     void joystickAction(int) override {}
     void resetScene() override { ++resets; }
-    bool reinitialise(std::unique_ptr<MapDocument>&) override { return false; }
     void recreateDevice() override
     {
         ++recreations;
