@@ -14,6 +14,7 @@
 #include "platform/joystick/SdlJoystick.h"
 #include "shell/ToplevelWindow.h"
 #include "shellinfo/DisplayAdapter.h"
+#include "shellinfo/SystemInfo.h"
 
 #include <QOpenGLContext>
 #include <QScreen>
@@ -178,6 +179,13 @@ TEST_F(RealDesktop, TheAdapterIsDescribedFromGl)
     EXPECT_STREQ(a.modeText.c_str(), mode.c_str());
     EXPECT_GE(a.maxTextureSize, 2048);
     EXPECT_EQ(canvasEnvironment().maxTextureSize(), a.maxTextureSize);
+
+    // The "Informationen" text names the adapter.
+    Text info;
+    systemInfo(info, false);
+    const std::string text = info.c_str();
+    EXPECT_NE(text.find(std::string("Grafikkarte:\t") + a.description.c_str() + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string("Aufl\xF6sung:\t") + a.modeText.c_str() + "\n"), std::string::npos) << text;
 }
 
 TEST_F(RealDesktop, ACanvasRendersSurvivesALostContextAndAFullScreenRoundTrip)
