@@ -9,10 +9,11 @@ function(astrava_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# astrava_tests(NAME DEPS dep... [LABELS label...]): one GoogleTest binary from tests/NAME/*.cpp,
-# registered case by case with CTest.
+# astrava_tests(NAME DEPS dep... [LABELS label...] [SERIAL]): one GoogleTest binary from
+# tests/NAME/*.cpp, registered case by case with CTest. SERIAL cases run while no other test
+# runs (they need the desktop's keyboard focus to themselves).
 function(astrava_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "DEPS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -27,8 +28,15 @@ function(astrava_tests name)
     ASTRAVA_BUILD_DIR="${CMAKE_BINARY_DIR}")
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   include(GoogleTest)
+  set(properties)
   if(ARG_LABELS)
-    gtest_discover_tests(${target} PROPERTIES LABELS "${ARG_LABELS}" DISCOVERY_TIMEOUT 60)
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_SERIAL)
+    list(APPEND properties RUN_SERIAL TRUE)
+  endif()
+  if(properties)
+    gtest_discover_tests(${target} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
   else()
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
   endif()

@@ -1,6 +1,7 @@
 #include "platform/FakePlatform.h"
 
 #include "foundation/Encoding.h"
+#include "platform/MouseSink.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +67,42 @@ void FakePlatform::nativeDestroy(WindowRecord& window)
     }
 }
 
+void FakePlatform::mouseMove(WindowHandle window, int x, int y)
+{
+    if (!windowExists(window))
+        return;
+    postMessage(window, WM_MOUSEMOVE, 0, makeLParam(x, y));
+    if (MouseSink* sink = mouseSink(window)) {
+        // A child window's rectangle is in its parent's client area, which for the fake begins
+        // at the parent's corner.
+        for (WindowHandle w = window; w != 0; w = parentWindow(w)) {
+            const WindowRect r = windowRect(w);
+            x += r.left;
+            y += r.top;
+        }
+        sink->cursorMoved(x, y);
+    }
+}
+
+void FakePlatform::mouseButton(WindowHandle window, int button, bool down, int x, int y)
+{
+    if (!windowExists(window))
+        return;
+    mouseMove(window, x, y);
+    if (button == 0)
+        postMessage(window, down ? WM_LBUTTONDOWN : WM_LBUTTONUP, down ? MK_LBUTTON : 0, makeLParam(x, y));
+    else if (button == 1)
+        postMessage(window, down ? WM_RBUTTONDOWN : WM_RBUTTONUP, down ? MK_RBUTTON : 0, makeLParam(x, y));
+    if (MouseSink* sink = mouseSink(window))
+        sink->buttonChanged(button, down);
+}
+
+void FakePlatform::mouseWheel(WindowHandle window, int delta)
+{
+    if (MouseSink* sink = mouseSink(window))
+        sink->wheelTurned(delta);
+}
+
 bool FakePlatform::waitForEvents()
 {
     ++waits;
@@ -109,16 +146,21 @@ void FakePlatform::activate(WindowHandle topLevel)
 {
     if (topLevel == 0 || topLevel == active_)
         return;
-    if (active_ != 0)
+    if (active_ != 0) {
         postMessage(active_, WM_ACTIVATE, WA_INACTIVE, 0);
+        mouseForeground(active_, false);
+    }
     active_ = topLevel;
     postMessage(active_, WM_ACTIVATE, WA_ACTIVE, 0);
+    mouseForeground(active_, true);
 }
 
 void FakePlatform::deactivateAll()
 {
-    if (active_ != 0)
+    if (active_ != 0) {
         postMessage(active_, WM_ACTIVATE, WA_INACTIVE, 0);
+        mouseForeground(active_, false);
+    }
     active_ = 0;
 }
 

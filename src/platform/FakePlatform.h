@@ -87,6 +87,13 @@ public:
     uintptr_t dropFiles(WindowHandle window, std::vector<Text> files);
     // Top-level windows alive, in creation order.
     std::vector<WindowHandle> topLevelWindows() const;
+    // The mouse over a window, in the window's client coordinates, as the desktop delivers it:
+    // the window gets its mouse message (for buttons: left and right only), the mouse sink of its
+    // top-level window the screen position, the button or the wheel turn.
+    void mouseMove(WindowHandle window, int x, int y);
+    // button: 0 left, 1 right, 2 middle.
+    void mouseButton(WindowHandle window, int button, bool down, int x, int y);
+    void mouseWheel(WindowHandle window, int delta);
 
     // ---- Platform ----
     void showWindow(WindowHandle window, int command) override;

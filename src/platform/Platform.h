@@ -23,6 +23,8 @@
 #include <cstdint>
 #include <vector>
 
+class MouseSink;
+
 struct WindowRect {
     int left = 0;
     int top = 0;
@@ -141,6 +143,13 @@ public:
     // The mouse cursor over a window.
     virtual void setCursorHidden(WindowHandle window, bool hidden) = 0;
     virtual bool isCursorHidden(WindowHandle window) const = 0;
+
+    // The mouse over a top-level window (and its child windows) goes to its sink, which is told
+    // at once whether the window has the foreground; null removes it. A sink set for a child
+    // window belongs to the child's top-level window. mouseSink answers for the top-level window
+    // of the given one.
+    virtual void setMouseSink(WindowHandle window, MouseSink* sink) = 0;
+    virtual MouseSink* mouseSink(WindowHandle window) const = 0;
 
     // Whether a key is down right now (VK_ codes, also the left and right variants of Shift,
     // Ctrl and Alt).

@@ -3,6 +3,7 @@
 #include "foundation/Encoding.h"
 #include "foundation/InstallDir.h"
 #include "platform/Cp1252.h"
+#include "platform/MouseSink.h"
 #include "resources/MenuResource.h"
 
 #include <algorithm>
@@ -98,6 +99,7 @@ void PlatformCore::destroyWindow(WindowHandle window)
     if (w == nullptr)
         return;
     nativeDestroy(*w);
+    mouseSinks_.erase(window);
     if (w->menu != 0)
         destroyMenuTree(w->menu);
     windows_.erase(window);
@@ -293,6 +295,31 @@ void PlatformCore::setKeyState(int virtualKey, bool down)
 void PlatformCore::clearKeyStates()
 {
     std::fill(std::begin(keys_), std::end(keys_), false);
+}
+
+void PlatformCore::setMouseSink(WindowHandle window, MouseSink* sink)
+{
+    const WindowHandle top = topLevelOf(window);
+    if (top == 0)
+        return;
+    if (sink == nullptr) {
+        mouseSinks_.erase(top);
+        return;
+    }
+    mouseSinks_[top] = sink;
+    sink->setForeground(activeWindow() == top);
+}
+
+MouseSink* PlatformCore::mouseSink(WindowHandle window) const
+{
+    auto it = mouseSinks_.find(topLevelOf(window));
+    return it == mouseSinks_.end() ? nullptr : it->second;
+}
+
+void PlatformCore::mouseForeground(WindowHandle topLevel, bool foreground)
+{
+    if (MouseSink* sink = mouseSink(topLevel))
+        sink->setForeground(foreground);
 }
 
 // ---- menus ---------------------------------------------------------------------------------------

@@ -45,6 +45,8 @@ public:
     void releaseDrop(uintptr_t drop) override;
 
     bool isKeyDown(int virtualKey) const override;
+    void setMouseSink(WindowHandle window, MouseSink* sink) override;
+    MouseSink* mouseSink(WindowHandle window) const override;
 
     MenuHandle loadMenu(int resourceId) override;
     void destroyMenu(MenuHandle menu) override;
@@ -119,6 +121,8 @@ protected:
     uintptr_t addDrop(std::vector<Text> files);
     void setKeyState(int virtualKey, bool down);
     void clearKeyStates();
+    // The top-level window gained or lost the foreground: its mouse sink hears of it.
+    void mouseForeground(WindowHandle topLevel, bool foreground);
     const std::map<WindowHandle, WindowRecord>& records() const { return windows_; }
 
 private:
@@ -139,4 +143,5 @@ private:
     std::map<uintptr_t, std::vector<Text>> drops_;
     uintptr_t nextDrop_ = 1;
     bool keys_[256] = {};
+    std::map<WindowHandle, MouseSink*> mouseSinks_; // by top-level window
 };

@@ -3,6 +3,7 @@
 #include "foundation/Encoding.h"
 #include "foundation/InstallDir.h"
 #include "platform/Cp1252.h"
+#include "platform/MouseSink.h"
 #include "platform/QtKeys.h"
 #include "platform/QtText.h"
 #include "platform/QtWindows.h"
@@ -24,8 +25,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QSurfaceFormat>
 #include <QTimer>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <chrono>
 #include <filesystem>
@@ -146,7 +149,12 @@ bool QtTopWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
+        impl_.feedMouse(handle_, event);
         impl_.postMouse(handle_, event);
+        return false;
+    case QEvent::Wheel:
+    case QEvent::Leave:
+        impl_.feedMouse(handle_, event);
         return false;
     default:
         return false;
@@ -197,8 +205,15 @@ bool QtChildSurface::event(QEvent* event)
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
+        impl_.feedMouse(handle_, event);
         impl_.postMouse(handle_, event);
         return true;
+    case QEvent::Wheel:
+        impl_.feedMouse(handle_, event);
+        return true;
+    case QEvent::Leave:
+        impl_.feedMouse(handle_, event);
+        break;
     default:
         break;
     }
@@ -302,6 +317,60 @@ void QtPlatform::Impl::postMouse(WindowHandle window, QEvent* event)
     }
 }
 
+namespace {
+
+int mouseButtonIndex(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton: return 0;
+    case Qt::RightButton: return 1;
+    case Qt::MiddleButton: return 2;
+    case Qt::BackButton: return 3;
+    case Qt::ForwardButton: return 4;
+    case Qt::TaskButton: return 5;
+    case Qt::ExtraButton4: return 6;
+    case Qt::ExtraButton5: return 7;
+    default: return -1;
+    }
+}
+
+} // namespace
+
+void QtPlatform::Impl::feedMouse(WindowHandle window, QEvent* event)
+{
+    MouseSink* sink = platform.mouseSink(window);
+    if (sink == nullptr)
+        return;
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        // Screen positions: the steps are the same whichever of the window's surfaces has the
+        // cursor.
+        const QPoint p = mouse->globalPosition().toPoint();
+        sink->cursorMoved(p.x(), p.y());
+        if (event->type() != QEvent::MouseMove) {
+            const int button = mouseButtonIndex(mouse->button());
+            if (button >= 0)
+                sink->buttonChanged(button, event->type() == QEvent::MouseButtonPress);
+        }
+        break;
+    }
+    case QEvent::Wheel: {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->angleDelta().y() != 0)
+            sink->wheelTurned(wheel->angleDelta().y());
+        break;
+    }
+    case QEvent::Leave:
+        sink->cursorLeft();
+        break;
+    default:
+        break;
+    }
+}
+
 void QtPlatform::Impl::clientResized(QtTopWindow& top, bool fromDesktop)
 {
     QtNativeWindow* n = native(top.handle());
@@ -326,12 +395,15 @@ void QtPlatform::Impl::focusChanged(QWindow* focus)
     WindowHandle now = windowOf(focus);
     if (now == active)
         return;
-    if (active != 0)
+    if (active != 0) {
         post(active, WM_ACTIVATE, WA_INACTIVE, 0);
+        platform.mouseForeground(active, false);
+    }
     active = now;
-    if (active != 0)
+    if (active != 0) {
         post(active, WM_ACTIVATE, WA_ACTIVE, 0);
-    else
+        platform.mouseForeground(active, true);
+    } else
         clearKeyStates(); // keys released while another program has the keyboard are never seen
 }
 
@@ -503,6 +575,16 @@ bool QtPlatform::nativeCreate(WindowRecord& window, int x, int y, int width, int
         if (parentArea == nullptr)
             return false;
         n.surface = new QtChildSurface(*impl_, window.handle);
+        // The 3-D device's context draws into this surface; its format, the swap interval
+        // with it, cannot change once the surface exists.
+        QSurfaceFormat format;
+        format.setVersion(3, 3);
+        format.setProfile(QSurfaceFormat::CoreProfile);
+        format.setDepthBufferSize(0);
+        format.setStencilBufferSize(0);
+        format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+        format.setSwapInterval(impl_->surfaceVsync && impl_->surfaceVsync() ? 1 : 0);
+        n.surface->setFormat(format);
         n.container = QWidget::createWindowContainer(n.surface, parentArea);
         n.container->setMouseTracking(true);
         n.container->setGeometry(x == CW_USEDEFAULT ? 0 : x, y == CW_USEDEFAULT ? 0 : y,
@@ -874,6 +956,19 @@ void QtPlatform::exitProcess(int exitCode)
     std::_Exit(exitCode);
 }
 
+// ---- for the 3-D device ----
+
+QWindow* QtPlatform::surfaceWindow(WindowHandle window) const
+{
+    const QtNativeWindow* n = impl_->native(window);
+    return n ? n->surface : nullptr;
+}
+
+void QtPlatform::setSurfaceVsync(std::function<bool()> vsync)
+{
+    impl_->surfaceVsync = std::move(vsync);
+}
+
 // ---- for tests ----------------------------------------------------------------------------------
 
 void QtPlatform::runLater(int ms, std::function<void()> task)
@@ -991,4 +1086,73 @@ bool QtPlatform::menuEntryChecked(WindowHandle window, uint32_t id) const
         return false;
     auto it = n->actions.find(id);
     return it != n->actions.end() && it->second->isCheckable() && it->second->isChecked();
+}
+
+namespace {
+
+// The object a window's mouse events go to: a child window's surface, a top-level window's
+// client area.
+QObject* mouseTarget(const QtNativeWindow* n)
+{
+    if (n == nullptr)
+        return nullptr;
+    if (n->surface != nullptr)
+        return n->surface;
+    return n->top ? n->top->client() : nullptr;
+}
+
+QPointF globalOf(const QtNativeWindow* n, const QPointF& local)
+{
+    if (n->surface != nullptr)
+        return n->surface->mapToGlobal(local);
+    return n->top->client()->mapToGlobal(local);
+}
+
+Qt::MouseButton qtButton(int button)
+{
+    switch (button) {
+    case 0: return Qt::LeftButton;
+    case 1: return Qt::RightButton;
+    case 2: return Qt::MiddleButton;
+    default: return Qt::NoButton;
+    }
+}
+
+} // namespace
+
+void QtPlatform::moveMouse(WindowHandle window, int x, int y)
+{
+    const QtNativeWindow* n = impl_->native(window);
+    QObject* target = mouseTarget(n);
+    if (target == nullptr)
+        return;
+    const QPointF local(x, y);
+    QMouseEvent move(QEvent::MouseMove, local, local, globalOf(n, local), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+}
+
+void QtPlatform::pressMouse(WindowHandle window, int button, bool down, int x, int y)
+{
+    const QtNativeWindow* n = impl_->native(window);
+    QObject* target = mouseTarget(n);
+    const Qt::MouseButton b = qtButton(button);
+    if (target == nullptr || b == Qt::NoButton)
+        return;
+    const QPointF local(x, y);
+    QMouseEvent press(down ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, local, local, globalOf(n, local),
+                      b, down ? Qt::MouseButtons(b) : Qt::MouseButtons(Qt::NoButton), Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+}
+
+void QtPlatform::turnWheel(WindowHandle window, int delta, int x, int y)
+{
+    const QtNativeWindow* n = impl_->native(window);
+    QObject* target = mouseTarget(n);
+    if (target == nullptr)
+        return;
+    const QPointF local(x, y);
+    QWheelEvent wheel(local, globalOf(n, local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(target, &wheel);
 }

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+class QWindow;
+
 class QtPlatform final : public PlatformCore {
 public:
     // Starts the desktop connection; argc and argv are handed to Qt (which may take its own
@@ -49,6 +51,14 @@ public:
     uint64_t counterFrequency() const override;
     [[noreturn]] void exitProcess(int exitCode) override;
 
+    // ---- for the 3-D device ----
+    // The GL surface of a child window (null for top-level windows and unknown handles).
+    QWindow* surfaceWindow(WindowHandle window) const;
+    // Whether child windows made from now on wait for the vertical retrace when they present:
+    // a surface's swap interval is fixed when it is made, so the program's setting is asked at
+    // that moment. Without an answer they do not wait.
+    void setSurfaceVsync(std::function<bool()> vsync);
+
     // ---- for tests that drive the real desktop ----
     // Runs the function from the event loop after the delay (while the program waits or renders).
     void runLater(int milliseconds, std::function<void()> task);
@@ -70,6 +80,12 @@ public:
     // Whether the native entry of the command is enabled and checked (false when not found).
     bool menuEntryEnabled(WindowHandle window, uint32_t id) const;
     bool menuEntryChecked(WindowHandle window, uint32_t id) const;
+    // Moves the mouse over a window, presses or releases a button (0 left, 1 right, 2 middle)
+    // and turns the wheel (120 per notch), in the window's client coordinates, as the desktop
+    // would: the events reach the window's native surface.
+    void moveMouse(WindowHandle window, int x, int y);
+    void pressMouse(WindowHandle window, int button, bool down, int x, int y);
+    void turnWheel(WindowHandle window, int delta, int x, int y);
 
     struct Impl;
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -74,6 +75,7 @@ struct QtPlatform::Impl {
     std::chrono::steady_clock::time_point start;
     std::map<WindowHandle, QtNativeWindow> natives;
     WindowHandle active = 0;
+    std::function<bool()> surfaceVsync;
 
     QtNativeWindow* native(WindowHandle window);
     const QtNativeWindow* native(WindowHandle window) const;
@@ -81,6 +83,8 @@ struct QtPlatform::Impl {
     // A key event for a window of ours; false when the receiver is none of ours.
     bool routeKey(QObject* receiver, QEvent* event);
     void postMouse(WindowHandle window, QEvent* event);
+    // Motion, buttons, wheel and leaving for the mouse sink of the window's top-level window.
+    void feedMouse(WindowHandle window, QEvent* event);
     void clientResized(QtTopWindow& top, bool fromDesktop);
     void focusChanged(QWindow* focus);
     WindowHandle windowOf(QWindow* window) const;
