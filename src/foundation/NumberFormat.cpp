@@ -110,6 +110,9 @@ void appendReal(Text& t, double x, int p, bool grouping)
         int group = n % 3 == 0 ? 3 : n % 3;
         for (int i = n - 1; i >= 0; --i) {
             int d = static_cast<int>(std::trunc(whole * pow10(-i)));
+            // The full d is taken off, a carried ten included: taking off only what is left
+            // after the carried '1' would leave ten units of this place behind and spoil every
+            // later digit.
             whole -= d * pow10(i);
             if (whole < 0.0)
                 whole = 0.0;

@@ -15,6 +15,8 @@ bool isNameChar(int c)
 }
 bool isSpace(int c) { return CharClass::has(c, CharClass::Blank | CharClass::LineEnd); }
 
+constexpr int MaxDoctypeDepth = 64;
+
 struct Entity {
     const char* name;
     char byte;
@@ -171,8 +173,17 @@ bool XmlReader::skipWhitespaceAndComments()
             Text name;
             readName(name);
             if (name.equals("DOCTYPE")) {
+                // The blanks before the type name may hold another declaration, which fails in
+                // its turn. The nesting is bounded so that a file of nothing but "<!DOCTYPE"
+                // cannot exhaust the stack; the innermost one then counts as a syntax error.
                 Text typeName;
-                if (skipWhitespaceAndComments() && readName(typeName)) {
+                bool skipped = false;
+                if (doctypeDepth_ < MaxDoctypeDepth) {
+                    ++doctypeDepth_;
+                    skipped = skipWhitespaceAndComments();
+                    --doctypeDepth_;
+                }
+                if (skipped && readName(typeName)) {
                     appendLinePrefix();
                     messages_.append("Dateiformat ");
                     messages_.append(typeName);

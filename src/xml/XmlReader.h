@@ -73,6 +73,8 @@ private:
     int line_ = 1;
     int current_ = 0;
     bool ended_ = false;
+    // How many "<!DOCTYPE" are being read inside one another (see skipWhitespaceAndComments).
+    int doctypeDepth_ = 0;
     // Characters are collected here and copied once into a text of exactly their length.
     std::string nameScratch_;
     std::string valueScratch_;

@@ -90,6 +90,8 @@ const Case cases[] = {
      "Zeile 1: Kommentar-Fehler (falsche Schachtelung, nicht geschlossen, etc.)\n" "Fehler im Prolog <?xml>\n"},
     {"unclosed comment", "<!-- a", true, "",
      "Zeile 1: Kommentar-Fehler (falsche Schachtelung, nicht geschlossen, etc.)\n" "Fehler im Prolog <?xml>\n"},
+    {"declaration inside a doctype", "<!DOCTYPE <!DOCTYPE sxmap>>", true, "",
+     "Zeile 1: Dateiformat sxmap nicht unterst\xFCtzt\nZeile 1: Syntax-Fehler\n" "Fehler im Prolog <?xml>\n"},
     {"doctype after the prolog", "<?xml version=\"1.0\"?>\n<!DOCTYPE sxmap>", true, "",
      "Zeile 2: Dateiformat sxmap nicht unterst\xFCtzt\n"},
     {"instruction before root", "<?xml version=\"1.0\"?>\n<?style a=\"b\"?>\n<a/>", false, "\"\"",
@@ -198,6 +200,43 @@ TEST(XmlReader, DeepNestingNeedsNoRecursion)
     XmlStringReader unclosed(doc.c_str());
     EXPECT_EQ(unclosed.readNode(), nullptr);
     EXPECT_EQ(std::string(unclosed.messages().c_str()), "Zeile 1: unerwartetes Dateiende, Tag <e> (Zeile 1) nicht beendet");
+}
+
+TEST(XmlReader, NestedDoctypesFailWithoutExhaustingTheStack)
+{
+    // Each "<!DOCTYPE" waits for the one inside it; a file of a million of them, in the head or
+    // between the attributes of a tag, ends in syntax errors instead of a crash.
+    std::string nested;
+    for (int i = 0; i < 1000000; ++i)
+        nested += "<!DOCTYPE ";
+    struct Case {
+        std::string input;
+        bool failed;
+        const char* lastLine;
+    };
+    const Case cases[] = {
+        {nested, true, "Fehler im Prolog <?xml>"},
+        {"<a " + nested, false, "Zeile 1: Syntax-Fehler"},
+    };
+    for (const Case& c : cases) {
+        XmlStringReader reader(c.input.c_str());
+        EXPECT_EQ(reader.failed(), c.failed);
+        if (!reader.failed()) {
+            EXPECT_EQ(reader.readNode(), nullptr);
+        }
+        std::string messages = reader.messages().c_str();
+        ASSERT_FALSE(messages.empty());
+        ASSERT_EQ(messages.back(), '\n');
+        messages.pop_back();
+        size_t last = messages.rfind('\n');
+        ASSERT_NE(last, std::string::npos);
+        EXPECT_EQ(messages.substr(last + 1), c.lastLine);
+        for (size_t start = 0; start < last;) {
+            size_t end = messages.find('\n', start);
+            EXPECT_EQ(messages.substr(start, end - start), "Zeile 1: Syntax-Fehler");
+            start = end + 1;
+        }
+    }
 }
 
 class XmlFileReaderTest : public ::testing::Test {
