@@ -867,9 +867,17 @@ OpenFileResult QtPlatform::openFileDialog(const OpenFileRequest& request)
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setDirectory(QString::fromStdString(std::filesystem::absolute(start).string()));
+    // The list shows each description as given ("SX-Karten (*.sxmap)"); the pattern Qt filters
+    // with follows it in parentheses and stays hidden. "*.*" means every file, also one
+    // without a dot in its name.
     QStringList filters;
-    for (const FileFilter& f : request.filters)
-        filters << toQString(f.description) + QStringLiteral(" (") + toQString(f.pattern) + QStringLiteral(")");
+    for (const FileFilter& f : request.filters) {
+        QString pattern = toQString(f.pattern);
+        if (pattern == QStringLiteral("*.*"))
+            pattern = QStringLiteral("*");
+        filters << toQString(f.description) + QStringLiteral(" (") + pattern + QStringLiteral(")");
+    }
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(filters);
     if (!request.defaultExtension.isEmpty()) {
         Text extension = request.defaultExtension;

@@ -26,7 +26,9 @@ public:
     virtual void command(uint32_t id) = 0;
     virtual void startScreenSaver(int mode) = 0;
     virtual void titleText(Text& text) = 0;
-    virtual void statusText(Text& text, bool flag) = 0;
+    // Appends the frame rate and what the view shows: plain text for a message box, otherwise
+    // with the control bytes of the text layout.
+    virtual void statusText(Text& text, bool plain) = 0;
     virtual void showMapCaption() = 0;
     virtual void showMapInfo() = 0;
     virtual void showWelcome() = 0;

@@ -58,7 +58,7 @@ void showInfoBox(WindowHandle owner, Canvas* canvas)
     Text text;
     systemInfo(text, false);
     if (canvas != nullptr)
-        canvas->statusText(text, false);
+        canvas->statusText(text, true); // a message box shows no layout bytes
     platform().messageBox(owner, text, "Astrava-Info", MB_OK);
 }
 

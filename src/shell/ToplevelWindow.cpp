@@ -65,8 +65,8 @@ ToplevelWindow::ToplevelWindow(bool fullScreen, bool screenSaverMode, const Text
 
 ToplevelWindow::~ToplevelWindow()
 {
-    destroyCanvas();
     const bool wasActive = theActiveWindow == this;
+    canvas.reset();
     if (wasActive)
         theActiveWindow = nullptr;
     windowClass().remove(this);
@@ -105,6 +105,9 @@ void ToplevelWindow::destroy(ToplevelWindow* w)
 void ToplevelWindow::destroyCanvas()
 {
     canvas.reset();
+    // Only a window with a view renders; left active, the loop would look for messages without
+    // ever waiting, and spin.
+    deactivate();
 }
 
 intptr_t ToplevelWindow::windowProcedure(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)

@@ -12,6 +12,20 @@ constexpr int longestText = 1023;
 
 constexpr uint32_t loadMapCommand = 40002;
 
+// Posts a one-character shortcut as the keyboard would deliver it: the desktop's key messages
+// arrive with the character the key types, and the view takes most of its one-key commands as
+// characters. A letter or a digit goes down as its key (the upper-case code), then comes its
+// character as the shortcut writes it ("C" and "c" are different commands). Other characters
+// ("-", "+", "?") come as the character alone: their codes name other keys (0x2D is Insert).
+void postShortcut(WindowHandle window, unsigned char c)
+{
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))
+        platform().postMessage(window, WM_KEYDOWN, c, 0);
+    else if (c >= 'a' && c <= 'z')
+        platform().postMessage(window, WM_KEYDOWN, static_cast<uintptr_t>(c - 'a' + 'A'), 0);
+    platform().postMessage(window, WM_CHAR, c, 0);
+}
+
 } // namespace
 
 WindowMenu::WindowMenu(const WindowMenu& other)
@@ -327,11 +341,11 @@ void WindowMenu::executeItem(const MenuItem& item, bool byMouse)
     if (byMouse) {
         // Loading from the in-view menu opens the view's own map list, not the file dialog.
         if (id == loadMapCommand)
-            platform().postMessage(window, WM_KEYDOWN, 'L', 0);
+            postShortcut(window, 'L');
         else
             platform().postMessage(window, WM_COMMAND, id, 0);
     } else if (shortcut.length() == 1) {
-        platform().postMessage(window, WM_KEYDOWN, static_cast<unsigned char>(shortcut.first()), 0);
+        postShortcut(window, static_cast<unsigned char>(shortcut.first()));
     } else {
         platform().postMessage(window, WM_COMMAND, id, 0);
     }

@@ -182,7 +182,14 @@ TEST_F(Loading, AViewThatCannotTakeTheNewMapIsClosed)
     EXPECT_EQ(fake.messageBoxes[0].type, MB_ICONERROR);
     EXPECT_FALSE(window->canvas);
     EXPECT_EQ(TestCanvas::destroyed, 1);
-    EXPECT_EQ(ToplevelWindow::activeWindow(), window); // until the desktop says otherwise
+    // Without its view the window renders nothing, so the loop waits for messages again.
+    EXPECT_EQ(ToplevelWindow::activeWindow(), nullptr);
+    EXPECT_FALSE(window->active);
+    fake.idleActions.push_back([&] { fake.postQuitMessage(0); });
+    runLoop();
+    EXPECT_EQ(fake.waits, 1);
+    EXPECT_EQ(fake.idleLooks, 0);
+    EXPECT_FALSE(fake.starved);
 }
 
 TEST_F(Loading, AViewWithoutDeviceIsDiscarded)

@@ -31,7 +31,11 @@ public:
     void command(uint32_t id) override { commands.push_back(id); }
     void startScreenSaver(int mode) override { screenSaverStarts.push_back(mode); }
     void titleText(Text& text) override { text.append(map->name); }
-    void statusText(Text& text, bool) override { text.append("Bilder pro Sekunde:\t60,0\n"); }
+    // Like the viewer: the formatted form carries the layout's style bytes.
+    void statusText(Text& text, bool plain) override
+    {
+        text.append(plain ? "Bilder pro Sekunde:\t60,0\n" : "\x81" "Bilder pro Sekunde:\x80\t60,0\n");
+    }
     void showMapCaption() override { ++captions; }
     void showMapInfo() override { ++mapInfos; }
     void showWelcome() override { ++welcomes; }

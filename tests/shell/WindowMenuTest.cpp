@@ -297,19 +297,33 @@ TEST_F(Menu, DrawingShowsTheBarAndTheOpenList)
 TEST_F(Menu, EnterExecutesThroughTheShortcutKeyOrTheCommand)
 {
     WindowMenu& m = inView();
-    for (uint32_t id : {40028u, 40010u, 40023u})
+    // The script section the view appends when its map has scripts.
+    m.appendSeparator(Aktionen, 40072);
+    m.appendItem(Aktionen, "Skript anhalten\tc", 40073);
+    m.appendItem(Aktionen, "Skript beenden\tC", 40075);
+    m.rebuild();
+    menu.rebuild();
+    for (uint32_t id : {40028u, 40026u, 40059u, 40010u, 40011u, 40023u, 40073u, 40075u})
         m.setEnabled(id, true);
+    using Posted = std::vector<std::pair<uint32_t, uintptr_t>>;
     struct Case {
         int top;
         uint32_t id;
-        uint32_t message;
-        uintptr_t wParam;
+        Posted messages;
     } cases[] = {
-        {Einstellungen, 40028, WM_KEYDOWN, '-'}, // "weniger Details\t-"
-        {Aktionen, 40010, WM_KEYDOWN, 'R'},      // "Szenen-Reset\tR"
-        {Einstellungen, 40023, WM_COMMAND, 40023}, // "Sound\tF10"
-        {Projekt, 40003, WM_COMMAND, 40003},     // no shortcut
-        {Projekt, 40002, WM_KEYDOWN, 'L'},       // "Sternenkarte laden\tL" by its key
+        // A letter or digit goes down as its key and types its character, as the keyboard does.
+        {Aktionen, 40010, {{WM_KEYDOWN, 'R'}, {WM_CHAR, 'R'}}},         // "Szenen-Reset\tR"
+        {Einstellungen, 40011, {{WM_KEYDOWN, '1'}, {WM_CHAR, '1'}}},    // "Koordinatensystem\t1"
+        {Projekt, 40002, {{WM_KEYDOWN, 'L'}, {WM_CHAR, 'L'}}},          // "Sternenkarte laden\tL"
+        {Aktionen, 40073, {{WM_KEYDOWN, 'C'}, {WM_CHAR, 'c'}}},         // "Skript anhalten\tc"
+        {Aktionen, 40075, {{WM_KEYDOWN, 'C'}, {WM_CHAR, 'C'}}},         // "Skript beenden\tC"
+        // The codes of these characters name other keys ('-' is Insert): the character alone.
+        {Einstellungen, 40028, {{WM_CHAR, '-'}}},                       // "weniger Details\t-"
+        {Einstellungen, 40026, {{WM_CHAR, '+'}}},                       // "mehr Details\t+"
+        {Einstellungen, 40059, {{WM_CHAR, '?'}}},                       // "Sonderbeschriftung\t?"
+        // Longer key names and no key name: the command.
+        {Einstellungen, 40023, {{WM_COMMAND, 40023}}},                  // "Sound\tF10"
+        {Projekt, 40003, {{WM_COMMAND, 40003}}},                        // "Fenster schlie\xDF" "en"
     };
     for (const Case& c : cases) {
         while (!fake.queuedMessages().empty()) {
@@ -322,12 +336,34 @@ TEST_F(Menu, EnterExecutesThroughTheShortcutKeyOrTheCommand)
         EXPECT_TRUE(m.handleMenuKey(VK_RETURN, false));
         EXPECT_FALSE(m.shown) << c.id;
         EXPECT_FALSE(m.open) << c.id;
-        std::vector<Message> p = posted();
-        ASSERT_EQ(p.size(), 1u) << c.id;
-        EXPECT_EQ(p[0].window, window);
-        EXPECT_EQ(p[0].message, c.message) << c.id;
-        EXPECT_EQ(p[0].wParam, c.wParam) << c.id;
+        Posted got;
+        for (const Message& p : posted()) {
+            EXPECT_EQ(p.window, window);
+            got.emplace_back(p.message, p.wParam);
+        }
+        EXPECT_EQ(got, c.messages) << c.id;
     }
+}
+
+TEST_F(Menu, AShortcutChosenInTheViewReachesItAsKeyAndCharacter)
+{
+    useInstallFolder();
+    ToplevelWindow* w = ToplevelWindow::open(false, false, EmptyText);
+    ASSERT_NE(w, nullptr);
+    w->fullScreenWithoutDocument();
+    ASSERT_TRUE(w->canvas);
+    TestCanvas* view = canvasOf(w);
+    WindowMenu m(w->menu);
+    m.canvas = &displays;
+    m.setEnabled(40010, true);
+    m.showInView();
+    m.selectTop(Aktionen, true);
+    m.setHighlight(Aktionen, indexOf(Aktionen, 40010)); // "Szenen-Reset\tR"
+    fake.idleActions.push_back([&] { fake.postQuitMessage(0); });
+    EXPECT_TRUE(m.handleMenuKey(VK_RETURN, false));
+    view->keysDown.clear();
+    runLoop();
+    EXPECT_EQ(view->keysDown, (std::vector<std::pair<int, bool>>{{'R', false}, {'R', true}}));
 }
 
 TEST_F(Menu, EnterWithoutHighlightOnlyOpens)
@@ -478,9 +514,11 @@ TEST_F(Menu, ClickingLoadMapAsksForTheViewsOwnMapList)
     m.selectTop(Projekt, true);
     EXPECT_TRUE(m.clickItem(indexOf(Projekt, 40002), true));
     std::vector<Message> p = posted();
-    ASSERT_EQ(p.size(), 1u);
+    ASSERT_EQ(p.size(), 2u);
     EXPECT_EQ(p[0].message, WM_KEYDOWN);
     EXPECT_EQ(p[0].wParam, static_cast<uintptr_t>('L'));
+    EXPECT_EQ(p[1].message, WM_CHAR); // the view's load-map display answers the character
+    EXPECT_EQ(p[1].wParam, static_cast<uintptr_t>('L'));
     EXPECT_FALSE(m.shown);
 
     m.showInView();
@@ -489,7 +527,7 @@ TEST_F(Menu, ClickingLoadMapAsksForTheViewsOwnMapList)
     EXPECT_EQ(m.tops[Projekt].highlighted, 0);
     EXPECT_FALSE(m.clickItem(2, true));  // the separator
     EXPECT_FALSE(m.clickItem(99, true)); // no such item
-    EXPECT_EQ(posted().size(), 1u);
+    EXPECT_EQ(posted().size(), 2u);
 }
 
 TEST_F(Menu, HighlightChangesRedrawTheOldAndTheNewItem)
