@@ -13,6 +13,7 @@
 #include "mapdoc/SearchIndex.h"
 #include "mapdoc/StarSystem.h"
 #include "mapdoc/Volume.h"
+#include "xml/ColourNames.h"
 #include "xml/NameMap.h"
 #include "xml/TextContent.h"
 #include "xml/ValueParsers.h"
@@ -103,6 +104,27 @@ Text trimmed(const Text& value)
     Text t = value;
     t.trim();
     return t;
+}
+
+// One colour of the `colors` list, which must be the whole word: a colour name, or hexadecimal
+// digits (after an optional '#') up to the word's end. parseColor alone ignores what follows the
+// digits, so "#ff0000,#00ff00" would pass as one colour and lose the second.
+bool parseWholeColour(const Text& word, uint32_t& out)
+{
+    uint32_t colour = 0;
+    if (parseColor(word.c_str(), colour) != ParseOk)
+        return false;
+    uint32_t named = 0;
+    if (word.first() != '#' && lookupColourName(word.c_str(), named)) {
+        out = colour;
+        return true;
+    }
+    for (const char* p = word.c_str() + (word.first() == '#' ? 1 : 0); *p != '\0'; ++p) {
+        if (!CharClass::has(*p, CharClass::Digit | CharClass::HexLetter))
+            return false;
+    }
+    out = colour;
+    return true;
 }
 
 template <class Visit>
@@ -321,7 +343,7 @@ int MapDocument::applyAttribute(const Text& attribute, const Text& value)
             Text word;
             word.assign(start, static_cast<int>(p - start));
             uint32_t c = 0;
-            if (parseColor(word.c_str(), c) != ParseOk)
+            if (!parseWholeColour(word, c))
                 return -k;
             affiliationColors.push_back(colourToVec(c));
             ++count;

@@ -344,6 +344,40 @@ TEST(MapDocument, Affiliations)
     EXPECT_EQ(r.map->namedAffiliationCount, 200);
 }
 
+// The colour list is read colour after colour: each one must end at whitespace or at the end of
+// the text, so nothing may stick to a hexadecimal colour.
+TEST(MapDocument, ColorsListTakesOnlyWholeColours)
+{
+    struct Case {
+        const char* colors;
+        std::vector<uint32_t> packed; // empty: the attribute is invalid
+    };
+    const Case cases[] = {
+        {"red #00ff00 blue", {0x00FF0000u, 0x0000FF00u, 0x000000FFu}},
+        {" \tNavy\n  fade  ", {0x00000080u, 0x0000FADEu}},
+        {"#80ff8000", {0x00FF8000u}},
+        {"#ff0000,#00ff00", {}},
+        {"red #00ff00;", {}},
+        {"bad,", {}},
+        {"ff0000-00ff00", {}},
+        {"red xyz", {}},
+        {"   ", {}},
+    };
+    for (const Case& c : cases) {
+        std::string systems;
+        for (size_t i = 0; i < c.packed.size(); ++i)
+            systems += system(("S" + std::to_string(i)).c_str(), "0,0,0", "affiliation=\"F" + std::to_string(i) + "\"");
+        LoadedMap m = loadMap(mapWith(std::string("colors=\"") + c.colors + "\"", systems));
+        if (c.packed.empty()) {
+            EXPECT_FALSE(m.map->valid) << c.colors;
+            EXPECT_EQ(m.messages, invalid("colors")) << c.colors;
+            continue;
+        }
+        ASSERT_TRUE(m.map->valid) << c.colors << m.messages;
+        EXPECT_EQ(m.map->affiliationPackedColors, c.packed) << c.colors;
+    }
+}
+
 TEST(MapDocument, ObjectLookups)
 {
     LoadedMap m = loadMap(mapWith("distances=\"Wega, Nix, sol\"",
