@@ -75,7 +75,10 @@ bool SceneryStarField::generate(const MapDocument& map, int level)
     clouds_.reserve(static_cast<size_t>(cloudCountFor(map, level)));
     ranges_.reserve(map.sceneryObjects.size());
 
-    const float sizeScale = map.starSize.x * 0.001f * 0.35f;
+    // The size factor is worked out factor by factor from the left, per star, so that it
+    // rounds as (u + 1) / 2 * starSize.x * 0.001 * 0.35 does; a product folded in advance
+    // rounds differently in the last bit.
+    const float starSizeX = map.starSize.x;
     const Vec3 tint = map.sceneryColor * 0.375f;
     const uint64_t giantEvery = giantSpacing(map.cloudGiants);
     // Only reached with few stars, so the tripled level is small unless no object generates
@@ -93,7 +96,7 @@ bool SceneryStarField::generate(const MapDocument& map, int level)
                 SceneryStar& star = stars_[next++];
                 star.position = p;
                 const float u = random01();
-                star.sizeFactor = (u + 1.0f) / 2.0f * sizeScale;
+                star.sizeFactor = (u + 1.0f) / 2.0f * starSizeX * 0.001f * 0.35f;
                 star.colour.x = 0.05f * static_cast<float>(nextInt() & 1) + tint.x;
                 star.colour.y = 0.05f * static_cast<float>(nextInt() & 1) + tint.y;
                 star.colour.z = 0.05f * static_cast<float>(nextInt() & 1) + tint.z;

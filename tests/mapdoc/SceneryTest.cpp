@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -598,6 +599,40 @@ TEST(SceneryStarField, FirstStarFollowsTheFirstPointAndItsDraws)
     // Colours without scenery colour are 0 or 0.05 per component.
     for (float c : {field.star(0).colour.x, field.star(0).colour.y, field.star(0).colour.z})
         EXPECT_TRUE(c == 0.0f || c == 0.05f) << c;
+}
+
+TEST(SceneryStarField, StarSizeRoundsFactorByFactor)
+{
+    // A sphere whose first grid candidate of level 3 lies in the ball: the first star's size
+    // draw is the fourth value after the seed. Its size factor is (u + 1) / 2 * starSize.x *
+    // 0.001 * 0.35, each product rounded to single precision from the left; the values were
+    // worked out bit by bit from the generator's recurrence. Folding the three constant factors
+    // first rounds one unit in the last place off in each of these cases.
+    struct Case {
+        uint32_t seed;
+        const char* starSize;
+        float u;            // the fourth draw, for the reader
+        uint32_t sizeBits;  // the expected size factor's bit pattern
+    };
+    const Case cases[] = {
+        {25, "3", 0.8081717491149902f, 0x3a78d9c9u},
+        {140, "3", 0.060730814933776855f, 0x3a11fbd5u},
+        {142, "1", 0.6268587112426758f, 0x399543d4u},
+        {146, "1", 0.49677062034606934f, 0x3989544du},
+    };
+    for (const Case& c : cases) {
+        LoadedMap m = loadMap("<scenery class=\"sphere\" center=\"0,0,0\" radius=\"3\" density=\"1,0,0\" clouds=\"no\"/>",
+                              std::string("center=\"0,0,0\" radius=\"1\" starSize=\"") + c.starSize + "\"");
+        ASSERT_TRUE(m.map->valid) << m.messages;
+        seedRandom(c.seed);
+        SceneryStarField field;
+        ASSERT_TRUE(field.generate(*m.map, 1));
+        ASSERT_EQ(field.starCount(), 3u);
+        const float size = field.star(0).sizeFactor;
+        uint32_t bits = 0;
+        std::memcpy(&bits, &size, sizeof bits);
+        EXPECT_EQ(bits, c.sizeBits) << "seed " << c.seed << ", u " << c.u << ": " << size;
+    }
 }
 
 TEST(SceneryStarField, GiantSpacing)
