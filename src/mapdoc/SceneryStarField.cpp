@@ -15,12 +15,15 @@ uint64_t saturatingAdd(uint64_t a, uint64_t b)
     return b > std::numeric_limits<uint64_t>::max() - a ? std::numeric_limits<uint64_t>::max() : a + b;
 }
 
-// Every N-th cloud point is a giant, N the integer part of 1 / fraction; 0: no giants.
+// Every N-th cloud point is a giant, N the integer part of 1 / fraction; 0: no giants. The
+// quotient is taken in single precision, the fraction's own: a fraction read as 0.1 or 0.2 lies
+// a little above the decimal value, so that in double precision 1 / fraction falls just short
+// of 10 or 5 and every 9th or 4th point would be a giant.
 uint64_t giantSpacing(float fraction)
 {
     if (!(fraction > 0.0f))
         return 0;
-    const double n = std::floor(1.0 / static_cast<double>(fraction));
+    const double n = std::floor(static_cast<double>(1.0f / fraction));
     if (n >= 1.8e19)
         return std::numeric_limits<uint64_t>::max();
     return n < 1.0 ? 1 : static_cast<uint64_t>(n);

@@ -637,26 +637,31 @@ TEST(SceneryStarField, StarSizeRoundsFactorByFactor)
 
 TEST(SceneryStarField, GiantSpacing)
 {
+    // N = integer part of 1 / cloudGiants: the first cloud point and every N-th after it.
     struct Case {
         const char* cloudGiants;
-        std::vector<size_t> giants; // of the first ten cloud points
+        std::vector<size_t> giants; // of the first 21 cloud points
     };
     const Case cases[] = {
         {"0", {}},
-        {"1", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
-        {"0.25", {0, 4, 8}},
-        {"0.3", {0, 3, 6, 9}},
+        {"1", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
+        {"0.25", {0, 4, 8, 12, 16, 20}},
+        {"0.3", {0, 3, 6, 9, 12, 15, 18}},
+        // 1 / 0.2 is 5 and 1 / 0.1 is 10, although 0.2 and 0.1 are read a little too large.
+        {"0.2", {0, 5, 10, 15, 20}},
+        {"0.1", {0, 10, 20}},
+        {"0.05", {0, 20}},
         {"0.0001", {0}},
     };
     for (const Case& c : cases) {
-        LoadedMap m = loadMap("<scenery class=\"sphere\" center=\"0,0,0\" radius=\"1\" density=\"10,0,0\"/>",
+        LoadedMap m = loadMap("<scenery class=\"sphere\" center=\"0,0,0\" radius=\"1\" density=\"21,0,0\"/>",
                               std::string("center=\"0,0,0\" radius=\"1\" cloudGiants=\"") + c.cloudGiants + "\"");
         ASSERT_TRUE(m.map->valid) << m.messages;
         SceneryStarField field;
         ASSERT_TRUE(field.generate(*m.map, 1));
-        ASSERT_EQ(field.clouds().size(), 10u);
+        ASSERT_EQ(field.clouds().size(), 21u);
         std::vector<size_t> giants;
-        for (size_t i = 0; i < 10; ++i) {
+        for (size_t i = 0; i < 21; ++i) {
             if ((field.clouds()[i].flags & CloudPoint::FlagGiant) != 0)
                 giants.push_back(i);
         }
