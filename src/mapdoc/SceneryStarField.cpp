@@ -15,12 +15,15 @@ uint64_t saturatingAdd(uint64_t a, uint64_t b)
     return b > std::numeric_limits<uint64_t>::max() - a ? std::numeric_limits<uint64_t>::max() : a + b;
 }
 
-// Every N-th cloud point is a giant, N the integer part of 1 / fraction; 0: no giants.
+// Every N-th cloud point is a giant, N the integer part of 1 / fraction; 0: no giants. The
+// quotient is taken in single precision, the fraction's own: a fraction read as 0.1 or 0.2 lies
+// a little above the decimal value, so that in double precision 1 / fraction falls just short
+// of 10 or 5 and every 9th or 4th point would be a giant.
 uint64_t giantSpacing(float fraction)
 {
     if (!(fraction > 0.0f))
         return 0;
-    const double n = std::floor(1.0 / static_cast<double>(fraction));
+    const double n = std::floor(static_cast<double>(1.0f / fraction));
     if (n >= 1.8e19)
         return std::numeric_limits<uint64_t>::max();
     return n < 1.0 ? 1 : static_cast<uint64_t>(n);
@@ -75,7 +78,10 @@ bool SceneryStarField::generate(const MapDocument& map, int level)
     clouds_.reserve(static_cast<size_t>(cloudCountFor(map, level)));
     ranges_.reserve(map.sceneryObjects.size());
 
-    const float sizeScale = map.starSize.x * 0.001f * 0.35f;
+    // The size factor is worked out factor by factor from the left, per star, so that it
+    // rounds as (u + 1) / 2 * starSize.x * 0.001 * 0.35 does; a product folded in advance
+    // rounds differently in the last bit.
+    const float starSizeX = map.starSize.x;
     const Vec3 tint = map.sceneryColor * 0.375f;
     const uint64_t giantEvery = giantSpacing(map.cloudGiants);
     // Only reached with few stars, so the tripled level is small unless no object generates
@@ -93,7 +99,7 @@ bool SceneryStarField::generate(const MapDocument& map, int level)
                 SceneryStar& star = stars_[next++];
                 star.position = p;
                 const float u = random01();
-                star.sizeFactor = (u + 1.0f) / 2.0f * sizeScale;
+                star.sizeFactor = (u + 1.0f) / 2.0f * starSizeX * 0.001f * 0.35f;
                 star.colour.x = 0.05f * static_cast<float>(nextInt() & 1) + tint.x;
                 star.colour.y = 0.05f * static_cast<float>(nextInt() & 1) + tint.y;
                 star.colour.z = 0.05f * static_cast<float>(nextInt() & 1) + tint.z;

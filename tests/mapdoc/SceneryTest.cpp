@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -600,28 +601,67 @@ TEST(SceneryStarField, FirstStarFollowsTheFirstPointAndItsDraws)
         EXPECT_TRUE(c == 0.0f || c == 0.05f) << c;
 }
 
+TEST(SceneryStarField, StarSizeRoundsFactorByFactor)
+{
+    // A sphere whose first grid candidate of level 3 lies in the ball: the first star's size
+    // draw is the fourth value after the seed. Its size factor is (u + 1) / 2 * starSize.x *
+    // 0.001 * 0.35, each product rounded to single precision from the left; the values were
+    // worked out bit by bit from the generator's recurrence. Folding the three constant factors
+    // first rounds one unit in the last place off in each of these cases.
+    struct Case {
+        uint32_t seed;
+        const char* starSize;
+        float u;            // the fourth draw, for the reader
+        uint32_t sizeBits;  // the expected size factor's bit pattern
+    };
+    const Case cases[] = {
+        {25, "3", 0.8081717491149902f, 0x3a78d9c9u},
+        {140, "3", 0.060730814933776855f, 0x3a11fbd5u},
+        {142, "1", 0.6268587112426758f, 0x399543d4u},
+        {146, "1", 0.49677062034606934f, 0x3989544du},
+    };
+    for (const Case& c : cases) {
+        LoadedMap m = loadMap("<scenery class=\"sphere\" center=\"0,0,0\" radius=\"3\" density=\"1,0,0\" clouds=\"no\"/>",
+                              std::string("center=\"0,0,0\" radius=\"1\" starSize=\"") + c.starSize + "\"");
+        ASSERT_TRUE(m.map->valid) << m.messages;
+        seedRandom(c.seed);
+        SceneryStarField field;
+        ASSERT_TRUE(field.generate(*m.map, 1));
+        ASSERT_EQ(field.starCount(), 3u);
+        const float size = field.star(0).sizeFactor;
+        uint32_t bits = 0;
+        std::memcpy(&bits, &size, sizeof bits);
+        EXPECT_EQ(bits, c.sizeBits) << "seed " << c.seed << ", u " << c.u << ": " << size;
+    }
+}
+
 TEST(SceneryStarField, GiantSpacing)
 {
+    // N = integer part of 1 / cloudGiants: the first cloud point and every N-th after it.
     struct Case {
         const char* cloudGiants;
-        std::vector<size_t> giants; // of the first ten cloud points
+        std::vector<size_t> giants; // of the first 21 cloud points
     };
     const Case cases[] = {
         {"0", {}},
-        {"1", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
-        {"0.25", {0, 4, 8}},
-        {"0.3", {0, 3, 6, 9}},
+        {"1", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
+        {"0.25", {0, 4, 8, 12, 16, 20}},
+        {"0.3", {0, 3, 6, 9, 12, 15, 18}},
+        // 1 / 0.2 is 5 and 1 / 0.1 is 10, although 0.2 and 0.1 are read a little too large.
+        {"0.2", {0, 5, 10, 15, 20}},
+        {"0.1", {0, 10, 20}},
+        {"0.05", {0, 20}},
         {"0.0001", {0}},
     };
     for (const Case& c : cases) {
-        LoadedMap m = loadMap("<scenery class=\"sphere\" center=\"0,0,0\" radius=\"1\" density=\"10,0,0\"/>",
+        LoadedMap m = loadMap("<scenery class=\"sphere\" center=\"0,0,0\" radius=\"1\" density=\"21,0,0\"/>",
                               std::string("center=\"0,0,0\" radius=\"1\" cloudGiants=\"") + c.cloudGiants + "\"");
         ASSERT_TRUE(m.map->valid) << m.messages;
         SceneryStarField field;
         ASSERT_TRUE(field.generate(*m.map, 1));
-        ASSERT_EQ(field.clouds().size(), 10u);
+        ASSERT_EQ(field.clouds().size(), 21u);
         std::vector<size_t> giants;
-        for (size_t i = 0; i < 10; ++i) {
+        for (size_t i = 0; i < 21; ++i) {
             if ((field.clouds()[i].flags & CloudPoint::FlagGiant) != 0)
                 giants.push_back(i);
         }
