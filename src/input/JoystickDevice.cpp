@@ -67,14 +67,14 @@ bool JoystickDevice::initJoystick(JoystickActionHandler actionHandler,
             povIndex = pov;
     }
 
+    // One pass over the axis objects: each gets its default assignment, then its range; a
+    // range that cannot be set ends the pass, so the axes after it keep no default either.
     int objects = source->axisObjectCount();
     for (int i = 0; i < objects; ++i) {
         JoystickAxisObject axis = source->axisObject(i);
         if (axis.isPosition)
             assignDefaultAxis(axis.type);
-    }
-    for (int i = 0; i < objects; ++i) {
-        if (!source->setAxisRange(source->axisObject(i).id, -100, 100))
+        if (!source->setAxisRange(axis.id, -100, 100))
             break;
     }
 

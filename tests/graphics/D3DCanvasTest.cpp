@@ -189,11 +189,28 @@ protected:
 
 TEST(ResultCodeNames, KnownCodesByNameOthersInHex)
 {
-    EXPECT_STREQ(resultCodeName(D3DERR_DEVICELOST), "D3DERR_DEVICELOST");
-    EXPECT_STREQ(resultCodeName(D3DERR_DRIVERINVALIDCALL), "D3DERR_DRIVERINVALIDCALL");
-    EXPECT_STREQ(resultCodeName(D3DERR_OUTOFVIDEOMEMORY), "D3DERR_OUTOFVIDEOMEMORY");
-    EXPECT_STREQ(resultCodeName(E_FAIL), "Code 80004005");
-    EXPECT_STREQ(resultCodeName(0x1234), "Code 00001234");
+    // By their numbers, as a driver reports them.
+    const struct {
+        uint32_t code;
+        const char* name;
+    } cases[] = {
+        {0x8876017Cu, "D3DERR_OUTOFVIDEOMEMORY"},
+        {0x8876081Du, "D3DERR_TOOMANYOPERATIONS"},
+        {0x88760827u, "D3DERR_DRIVERINTERNALERROR"},
+        {0x88760868u, "D3DERR_DEVICELOST"},
+        {0x88760869u, "D3DERR_DEVICENOTRESET"},
+        {0x8876086Au, "D3DERR_NOTAVAILABLE"},
+        {0x8876086Bu, "D3DERR_INVALIDDEVICE"},
+        {0x8876086Cu, "D3DERR_INVALIDCALL"},
+        {0x8876086Du, "D3DERR_DRIVERINVALIDCALL"},
+        {0x88760866u, "Code 88760866"}, // not found: no name of its own
+        {0x88760875u, "Code 88760875"},
+        {0x88760876u, "Code 88760876"},
+        {0x80004005u, "Code 80004005"},
+        {0x00001234u, "Code 00001234"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(resultCodeName(static_cast<HResult>(c.code)), c.name) << std::hex << c.code;
 }
 
 TEST_F(CanvasTest, ChildWindowFillsTheOwner)

@@ -128,11 +128,29 @@ TEST(JoystickDevice, OnlyPositionAxesGetDefaults)
 
 TEST(JoystickDevice, RangeSettingStopsAtTheFirstFailure)
 {
-    auto j = stick({T::X, T::Y, T::Z});
-    j->failRangeAt = 1;
-    JoystickFixture f;
-    EXPECT_TRUE(f.init(std::move(j)));
-    EXPECT_EQ(f.source->rangedIds, (std::vector<int32_t>{100}));
+    // The axes are visited once: the one whose range fails still got its default, the ones
+    // after it are not visited at all.
+    struct Case {
+        int failRangeAt;
+        std::vector<int32_t> ranged;
+        int32_t sources[4];
+    } const cases[] = {
+        {0, {}, {0, -1, -1, -1}},
+        {1, {100}, {0, 1, -1, -1}},
+        {2, {100, 101}, {0, 1, 2, -1}},
+        {3, {100, 101, 102}, {0, 1, 2, 5}},
+        {-1, {100, 101, 102, 103}, {0, 1, 2, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "range fails at " << c.failRangeAt);
+        auto j = stick({T::X, T::Y, T::Z, T::Rz});
+        j->failRangeAt = c.failRangeAt;
+        JoystickFixture f;
+        EXPECT_TRUE(f.init(std::move(j)));
+        EXPECT_EQ(f.source->rangedIds, c.ranged);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(f.joystick.axisSource[i], c.sources[i]) << "logical axis " << i;
+    }
 }
 
 TEST(JoystickDevice, HatIndexFromTheFifthCharacter)

@@ -20,9 +20,9 @@ constexpr HResult D3DERR_NOTFOUND = static_cast<HResult>(0x88760866u);
 constexpr HResult D3DERR_DEVICELOST = static_cast<HResult>(0x88760868u);
 constexpr HResult D3DERR_DEVICENOTRESET = static_cast<HResult>(0x88760869u);
 constexpr HResult D3DERR_NOTAVAILABLE = static_cast<HResult>(0x8876086Au);
-constexpr HResult D3DERR_INVALIDDEVICE = static_cast<HResult>(0x88760876u);
+constexpr HResult D3DERR_INVALIDDEVICE = static_cast<HResult>(0x8876086Bu);
 constexpr HResult D3DERR_INVALIDCALL = static_cast<HResult>(0x8876086Cu);
-constexpr HResult D3DERR_DRIVERINVALIDCALL = static_cast<HResult>(0x88760875u);
+constexpr HResult D3DERR_DRIVERINVALIDCALL = static_cast<HResult>(0x8876086Du);
 
 inline bool succeeded(HResult r) { return r >= 0; }
 inline bool failed(HResult r) { return r < 0; }
