@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 // A compact picture of a tree: <name@line a="v">[children] and "text".
@@ -202,7 +204,8 @@ TEST(XmlReader, DeepNestingNeedsNoRecursion)
 
 class XmlFileReaderTest : public ::testing::Test {
 protected:
-    std::string path = ::testing::TempDir() + "astrava_reader_test.xml";
+    // One file per process: CTest runs the cases of this fixture side by side.
+    std::string path = ::testing::TempDir() + "astrava_reader_test_" + std::to_string(getpid()) + ".xml";
     void write(const std::string& bytes)
     {
         std::ofstream(path, std::ios::binary) << bytes;
