@@ -388,9 +388,13 @@ XmlReader::StartTag XmlReader::parseStartTag(std::unique_ptr<XmlElement>& out)
     }
     if (!skipWhitespaceAndComments())
         return StartTag::Failed;
+    // The attributes are collected in the reader's list and handed to the element in one block
+    // of exactly their number once the tag is complete.
+    std::vector<XmlAttribute>& attributes = attributeScratch_;
+    attributes.clear();
     while (CharClass::has(current_, CharClass::Letter)) {
-        element->attributes.emplace_back();
-        XmlAttribute& attribute = element->attributes.back();
+        attributes.emplace_back();
+        XmlAttribute& attribute = attributes.back();
         readName(attribute.name); // cannot fail: the current character is a letter
         if (!skipWhitespaceAndComments())
             return StartTag::Failed;
@@ -411,6 +415,8 @@ XmlReader::StartTag XmlReader::parseStartTag(std::unique_ptr<XmlElement>& out)
         if (!skipWhitespaceAndComments())
             return StartTag::Failed;
     }
+    element->attributes.assign(std::make_move_iterator(attributes.begin()), std::make_move_iterator(attributes.end()));
+    attributes.clear();
     if (instruction) {
         if (current_ == '?') {
             read();
@@ -453,7 +459,9 @@ XmlReader::StartTag XmlReader::parseStartTag(std::unique_ptr<XmlElement>& out)
 }
 
 // Elements are read with an explicit stack of open elements, so that no nesting depth can
-// exhaust the call stack. An element joins its parent when its end tag has been read.
+// exhaust the call stack. An element joins its parent when its end tag has been read. The
+// children of the open elements wait in one list, each element's at the end after its parent's,
+// and move into their element in one block of exactly their number when it closes.
 std::unique_ptr<XmlElement> XmlReader::parseElement(bool& ignored)
 {
     ignored = false;
@@ -464,10 +472,16 @@ std::unique_ptr<XmlElement> XmlReader::parseElement(bool& ignored)
     case StartTag::SelfClosed: return root;
     case StartTag::Open: break;
     }
-    std::vector<std::unique_ptr<XmlElement>> open;
-    open.push_back(std::move(root));
+    struct OpenElement {
+        std::unique_ptr<XmlElement> element;
+        size_t firstChild; // index in `pending` of its first child
+    };
+    std::vector<OpenElement> open;
+    std::vector<std::unique_ptr<XmlNode>>& pending = childScratch_;
+    pending.clear();
+    open.push_back({std::move(root), 0});
     for (;;) {
-        XmlElement& top = *open.back();
+        XmlElement& top = *open.back().element;
         if (atEnd()) {
             appendLinePrefix();
             messages_.append("unerwartetes Dateiende, Tag <");
@@ -475,13 +489,13 @@ std::unique_ptr<XmlElement> XmlReader::parseElement(bool& ignored)
             messages_.append("> (Zeile ");
             appendInt(messages_, top.line);
             messages_.append(") nicht beendet");
-            return nullptr;
+            return abandonElements();
         }
         if (current_ != '<') {
             std::unique_ptr<XmlText> text = parseTextBlock(false);
             if (!text)
-                return nullptr;
-            top.children.push_back(std::move(text));
+                return abandonElements();
+            pending.push_back(std::move(text));
             continue;
         }
         read();
@@ -491,7 +505,7 @@ std::unique_ptr<XmlElement> XmlReader::parseElement(bool& ignored)
             if (!readName(endName) || current_ != '>') {
                 appendLinePrefix();
                 messages_.append("Syntax-Fehler\n");
-                return nullptr;
+                return abandonElements();
             }
             read();
             if (!endName.equals(top.name)) {
@@ -503,13 +517,16 @@ std::unique_ptr<XmlElement> XmlReader::parseElement(bool& ignored)
                 messages_.append(") beendet mit </");
                 messages_.append(endName);
                 messages_.append(">\n");
-                return nullptr;
+                return abandonElements();
             }
-            std::unique_ptr<XmlElement> done = std::move(open.back());
+            OpenElement done = std::move(open.back());
             open.pop_back();
+            const auto first = pending.begin() + static_cast<std::ptrdiff_t>(done.firstChild);
+            done.element->children.assign(std::make_move_iterator(first), std::make_move_iterator(pending.end()));
+            pending.erase(first, pending.end());
             if (open.empty())
-                return done;
-            open.back()->children.push_back(std::move(done));
+                return std::move(done.element);
+            pending.push_back(std::move(done.element));
             continue;
         }
         if (current_ == '!') {
@@ -517,20 +534,27 @@ std::unique_ptr<XmlElement> XmlReader::parseElement(bool& ignored)
             // it would after any other character.
             std::unique_ptr<XmlText> text = parseTextBlock(true);
             if (!text)
-                return nullptr;
+                return abandonElements();
             if (!text->text.isEmpty())
-                top.children.push_back(std::move(text));
+                pending.push_back(std::move(text));
             continue;
         }
         unreadAndMakeLessThan();
         std::unique_ptr<XmlElement> child;
         switch (parseStartTag(child)) {
-        case StartTag::Failed: return nullptr;
+        case StartTag::Failed: return abandonElements();
         case StartTag::Ignored: break;
-        case StartTag::SelfClosed: top.children.push_back(std::move(child)); break;
-        case StartTag::Open: open.push_back(std::move(child)); break;
+        case StartTag::SelfClosed: pending.push_back(std::move(child)); break;
+        case StartTag::Open: open.push_back({std::move(child), pending.size()}); break;
         }
     }
+}
+
+std::unique_ptr<XmlElement> XmlReader::abandonElements()
+{
+    // The waiting children go with the open elements.
+    childScratch_.clear();
+    return nullptr;
 }
 
 bool XmlReader::parseReference(char& byte)

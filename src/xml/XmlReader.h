@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 class XmlReader {
 public:
@@ -64,6 +65,8 @@ private:
     bool parseProlog();
     StartTag parseStartTag(std::unique_ptr<XmlElement>& element);
     std::unique_ptr<XmlElement> parseElement(bool& ignored);
+    // Drops what a failed parseElement had read; returns null.
+    std::unique_ptr<XmlElement> abandonElements();
     std::unique_ptr<XmlText> parseTextBlock(bool enteredAtCommentStart);
     bool parseReference(char& byte);
 
@@ -76,6 +79,8 @@ private:
     // Characters are collected here and copied once into a text of exactly their length.
     std::string nameScratch_;
     std::string valueScratch_;
+    std::vector<XmlAttribute> attributeScratch_;         // the attributes of the tag being read
+    std::vector<std::unique_ptr<XmlNode>> childScratch_; // children of the open elements
     Text recentNames_[256];
 };
 
