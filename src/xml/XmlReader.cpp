@@ -219,16 +219,26 @@ bool XmlReader::readName(Text& name)
     return true;
 }
 
-Text XmlReader::internName()
+Text XmlReader::internName() { return intern(nameScratch_, recentNames_, RecentNameSlots); }
+
+Text XmlReader::intern(const std::string& chars, Text* recent, uint32_t slots)
 {
     uint32_t h = 2166136261u;
-    for (char c : nameScratch_)
+    for (char c : chars)
         h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-    Text& slot = recentNames_[h & 255];
-    auto n = static_cast<int>(nameScratch_.size());
-    if (slot.length() != n || std::memcmp(slot.c_str(), nameScratch_.data(), nameScratch_.size()) != 0)
-        slot.assign(nameScratch_.data(), n);
+    Text& slot = recent[h & (slots - 1)];
+    auto n = static_cast<int>(chars.size());
+    if (slot.length() != n || std::memcmp(slot.c_str(), chars.data(), chars.size()) != 0)
+        slot.assign(chars.data(), n);
     return slot;
+}
+
+void XmlReader::takeValue(Text& value)
+{
+    if (valueScratch_.size() <= MaxSharedValueLength)
+        value = intern(valueScratch_, recentValues_, RecentValueSlots);
+    else
+        value.assign(valueScratch_.data(), static_cast<int>(valueScratch_.size()));
 }
 
 bool XmlReader::readQuoted(Text& value)
@@ -244,7 +254,7 @@ bool XmlReader::readQuoted(Text& value)
     for (;;) {
         read();
         if (atEnd()) {
-            value.assign(valueScratch_.data(), static_cast<int>(valueScratch_.size()));
+            takeValue(value);
             appendLinePrefix();
             messages_.append("Dateiende in einem String in Anf\xFChrungszeichen\n");
             return false;
@@ -258,7 +268,7 @@ bool XmlReader::readQuoted(Text& value)
         valueScratch_.append(reinterpret_cast<const char*>(next_), static_cast<size_t>(run - next_));
         next_ = run;
     }
-    value.assign(valueScratch_.data(), static_cast<int>(valueScratch_.size()));
+    takeValue(value);
     read();
     return true;
 }

@@ -70,8 +70,13 @@ private:
     std::unique_ptr<XmlText> parseTextBlock(bool enteredAtCommentStart);
     bool parseReference(char& byte);
 
-    // Names repeat throughout a document (tags, attributes), so equal names share one body.
+    // Equal texts read close together share one body: names repeat throughout a document (tags,
+    // attributes), and so do short values (numbers, units, types, affiliations). `recent` is a
+    // table of `slots` (a power of two) texts read before, indexed by hash.
+    Text intern(const std::string& chars, Text* recent, uint32_t slots);
     Text internName();
+    // The value collected in valueScratch_, shared with an equal recent one if it is short.
+    void takeValue(Text& value);
 
     int line_ = 1;
     int current_ = 0;
@@ -81,7 +86,11 @@ private:
     std::string valueScratch_;
     std::vector<XmlAttribute> attributeScratch_;         // the attributes of the tag being read
     std::vector<std::unique_ptr<XmlNode>> childScratch_; // children of the open elements
-    Text recentNames_[256];
+    static constexpr uint32_t RecentNameSlots = 256;
+    static constexpr uint32_t RecentValueSlots = 1024;
+    static constexpr size_t MaxSharedValueLength = 32;
+    Text recentNames_[RecentNameSlots];
+    Text recentValues_[RecentValueSlots];
 };
 
 // Reads a file as raw bytes. A file that cannot be opened leaves the reader failed with no message.
