@@ -70,20 +70,17 @@ bool differsByMoreThan(double a, double b, double limit) { return std::fabs(a - 
 
 bool BodyRegistry::findName(const Planet& body, size_t& position, int& nameIndex) const
 {
-    bool found = false;
-    for (int i = 0; i < body.names.count(); ++i) {
-        auto it = names_.find(body.names.upperAt(i));
-        if (it != names_.end() && (!found || it->second < position)) {
-            position = it->second;
-            nameIndex = i;
-            found = true;
-        }
-    }
-    return found;
+    return names_.findShared(body.names, position, nameIndex);
 }
 
 bool BodyRegistry::findNumber(uint32_t number, size_t& position) const
 {
+    for (size_t k = 0; k < fewNumberCount_; ++k) {
+        if (fewNumbers_[k].first == number) {
+            position = fewNumbers_[k].second;
+            return true;
+        }
+    }
     auto it = numbers_.find(number);
     if (it == numbers_.end())
         return false;
@@ -93,9 +90,12 @@ bool BodyRegistry::findNumber(uint32_t number, size_t& position) const
 
 void BodyRegistry::add(const Planet& body, size_t position)
 {
-    for (int i = 0; i < body.names.count(); ++i)
-        names_.emplace(body.names.upperAt(i), position);
-    if (body.number > 0)
+    names_.add(body.names, position);
+    if (body.number == 0)
+        return;
+    if (fewNumberCount_ < DirectLimit)
+        fewNumbers_[fewNumberCount_++] = {body.number, position};
+    else
         numbers_.emplace(body.number, position);
 }
 
