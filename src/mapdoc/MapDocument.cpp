@@ -786,7 +786,10 @@ bool MapDocument::finish(Text& messages)
         object->gotoTarget = target;
     }
 
-    // 8. Placed objects: affiliations, scene units, bounds, home, distances, priority.
+    // 8. Placed objects: affiliations, scene units, bounds, home, distances, priority. The home
+    // is the first placed object with that name, which the name index finds directly.
+    if (!homeName.isEmpty())
+        homeObject = findObject(homeName);
     NameMap<StellarObject> affiliationIndex(101);
     bool first = true;
     for (const auto& object : stellarObjects) {
@@ -808,8 +811,6 @@ bool MapDocument::finish(Text& messages)
         } else {
             extendBounds(object->position, boundsMin, boundsMax);
         }
-        if (homeObject == nullptr && !homeName.isEmpty() && object->matchesName(homeName.c_str()))
-            homeObject = object.get();
         int d = object->distanceIndex(distances);
         if (d >= 0 && d < static_cast<int>(distanceObjects.size()))
             distanceObjects[static_cast<size_t>(d)] = object.get();
