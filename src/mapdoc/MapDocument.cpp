@@ -13,6 +13,7 @@
 #include "mapdoc/SearchIndex.h"
 #include "mapdoc/StarSystem.h"
 #include "mapdoc/Volume.h"
+#include "xml/KeywordIndex.h"
 #include "xml/NameMap.h"
 #include "xml/TextContent.h"
 #include "xml/ValueParsers.h"
@@ -137,7 +138,8 @@ const char* MapDocument::attributeName(int k) const
 
 int MapDocument::applyAttribute(const Text& attribute, const Text& value)
 {
-    const int k = lookupKeyword(attribute.c_str(), attributeNames + 1, AttributeCount) + 1;
+    static const KeywordIndex attributeIndex(attributeNames + 1, AttributeCount);
+    const int k = attributeIndex.find(attribute.c_str()) + 1;
     const char* v = value.c_str();
     auto setBoolSetting = [&]() {
         bool on = false;

@@ -3,6 +3,7 @@
 #include "foundation/NumberFormat.h"
 #include "mapdoc/SearchIndex.h"
 #include "mapdoc/StarSystem.h"
+#include "xml/KeywordIndex.h"
 #include "xml/TextContent.h"
 #include "xml/ValueParsers.h"
 
@@ -120,12 +121,10 @@ const char* Planet::attributeName(int k) const
 
 int Planet::applyAttribute(const Text& name, const Text& value)
 {
-    int k = 0;
-    for (int i = AttrNumber; i <= planetAttributeCount; ++i)
-        if (name.equals(planetAttributeNames[i - 1])) {
-            k = i;
-            break;
-        }
+    // `name` and `comment` (the first two entries) belong to NamedObject.
+    static const KeywordIndex attributeIndex(planetAttributeNames + AttrNumber - 1, planetAttributeCount - AttrNumber + 1);
+    const int found = attributeIndex.find(name.c_str());
+    const int k = found >= 0 ? AttrNumber + found : 0;
     if (k == 0)
         return NamedObject::applyAttribute(name, value);
 

@@ -5,6 +5,7 @@
 #include "mapdoc/Library.h"
 #include "mapdoc/NameRegistry.h"
 #include "mapdoc/SearchIndex.h"
+#include "xml/KeywordIndex.h"
 #include "xml/ValueParsers.h"
 #include "xml/XmlReader.h"
 
@@ -106,10 +107,9 @@ const char* StarSystem::attributeName(int k) const
 
 int StarSystem::applyAttribute(const Text& name, const Text& value)
 {
-    int k = 0;
-    for (int i = AttrPlanets; i <= SystemAttributeCount; ++i)
-        if (name.equals(systemAttributeNames[i - AttrPlanets]))
-            k = i;
+    static const KeywordIndex attributeIndex(systemAttributeNames);
+    const int found = attributeIndex.find(name.c_str());
+    const int k = found >= 0 ? AttrPlanets + found : 0;
     switch (k) {
     case AttrPlanets: {
         int32_t n = 0;
