@@ -38,6 +38,19 @@ struct RunStops {
 };
 constexpr RunStops runStops;
 
+// A hash of a short text, eight bytes at a time (the interning tables are indexed by it).
+uint32_t shortHash(const char* s, size_t n)
+{
+    uint64_t h = n * 0x9E3779B97F4A7C15ull;
+    for (size_t i = 0; i < n; i += 8) {
+        uint64_t chunk = 0;
+        std::memcpy(&chunk, s + i, n - i < 8 ? n - i : 8);
+        h = (h ^ chunk) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    return static_cast<uint32_t>(h);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -51,7 +64,7 @@ void XmlReader::reset()
     failed_ = false;
 }
 
-int XmlReader::read()
+int XmlReader::readSlowly()
 {
     for (;;) {
         if (ended_)
@@ -213,6 +226,13 @@ bool XmlReader::readName(Text& name)
     nameScratch_.clear();
     do {
         nameScratch_.push_back(static_cast<char>(current_));
+        // The name characters that follow in the buffer are taken as one run: none of them is a
+        // byte that read() treats specially.
+        const unsigned char* run = next_;
+        while (run != limit_ && isNameChar(*run))
+            ++run;
+        nameScratch_.append(reinterpret_cast<const char*>(next_), static_cast<size_t>(run - next_));
+        next_ = run;
         read();
     } while (isNameChar(current_));
     name = internName();
@@ -223,10 +243,7 @@ Text XmlReader::internName() { return intern(nameScratch_, recentNames_, RecentN
 
 Text XmlReader::intern(const std::string& chars, Text* recent, uint32_t slots)
 {
-    uint32_t h = 2166136261u;
-    for (char c : chars)
-        h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-    Text& slot = recent[h & (slots - 1)];
+    Text& slot = recent[shortHash(chars.data(), chars.size()) & (slots - 1)];
     auto n = static_cast<int>(chars.size());
     if (slot.length() != n || std::memcmp(slot.c_str(), chars.data(), chars.size()) != 0)
         slot.assign(chars.data(), n);

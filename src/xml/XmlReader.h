@@ -51,7 +51,19 @@ protected:
 private:
     enum class StartTag { Failed, Ignored, SelfClosed, Open };
 
-    int read();
+    // The next character (CR dropped, line feeds counted), or -1 at the end of the input.
+    int read()
+    {
+        if (!ended_ && next_ != limit_) {
+            const int c = *next_;
+            if (c != 0 && c != '\r' && c != '\n') {
+                ++next_;
+                return current_ = c;
+            }
+        }
+        return readSlowly();
+    }
+    int readSlowly();
     void unread();
     void unreadAndMakeLessThan();
     bool atEnd() const { return current_ <= 0; }
