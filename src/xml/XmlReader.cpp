@@ -692,7 +692,7 @@ std::unique_ptr<XmlText> XmlReader::parseTextBlock(bool enteredAtCommentStart)
         read();
     }
     auto node = std::make_unique<XmlText>();
-    node->text.assign(text.data(), static_cast<int>(text.size()));
+    takeValue(node->text); // the white space between elements repeats all over a document
     return node;
 }
 

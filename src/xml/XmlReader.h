@@ -87,7 +87,8 @@ private:
     // table of `slots` (a power of two) texts read before, indexed by hash.
     Text intern(const std::string& chars, Text* recent, uint32_t slots);
     Text internName();
-    // The value collected in valueScratch_, shared with an equal recent one if it is short.
+    // The value or text block collected in valueScratch_, shared with an equal recent one if it
+    // is short.
     void takeValue(Text& value);
 
     int line_ = 1;
