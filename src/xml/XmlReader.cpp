@@ -241,13 +241,17 @@ bool XmlReader::readName(Text& name)
 
 Text XmlReader::internName() { return intern(nameScratch_, recentNames_, RecentNameSlots); }
 
-Text XmlReader::intern(const std::string& chars, Text* recent, uint32_t slots)
+Text XmlReader::intern(const std::string& chars, RecentText* recent, uint32_t slots)
 {
-    Text& slot = recent[shortHash(chars.data(), chars.size()) & (slots - 1)];
+    const uint32_t hash = shortHash(chars.data(), chars.size());
+    RecentText& slot = recent[hash & (slots - 1)];
     auto n = static_cast<int>(chars.size());
-    if (slot.length() != n || std::memcmp(slot.c_str(), chars.data(), chars.size()) != 0)
-        slot.assign(chars.data(), n);
-    return slot;
+    // The hash is compared first, so that the body of another text is not even looked at.
+    if (slot.hash != hash || slot.text.length() != n || std::memcmp(slot.text.c_str(), chars.data(), chars.size()) != 0) {
+        slot.text.assign(chars.data(), n);
+        slot.hash = hash;
+    }
+    return slot.text;
 }
 
 void XmlReader::takeValue(Text& value)

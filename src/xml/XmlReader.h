@@ -85,7 +85,11 @@ private:
     // Equal texts read close together share one body: names repeat throughout a document (tags,
     // attributes), and so do short values (numbers, units, types, affiliations). `recent` is a
     // table of `slots` (a power of two) texts read before, indexed by hash.
-    Text intern(const std::string& chars, Text* recent, uint32_t slots);
+    struct RecentText {
+        Text text;
+        uint32_t hash = 0;
+    };
+    Text intern(const std::string& chars, RecentText* recent, uint32_t slots);
     Text internName();
     // The value or text block collected in valueScratch_, shared with an equal recent one if it
     // is short.
@@ -102,8 +106,8 @@ private:
     static constexpr uint32_t RecentNameSlots = 256;
     static constexpr uint32_t RecentValueSlots = 1024;
     static constexpr size_t MaxSharedValueLength = 32;
-    Text recentNames_[RecentNameSlots];
-    Text recentValues_[RecentValueSlots];
+    RecentText recentNames_[RecentNameSlots];
+    RecentText recentValues_[RecentValueSlots];
 };
 
 // Reads a file as raw bytes. A file that cannot be opened leaves the reader failed with no message.
