@@ -2,9 +2,9 @@
 // Loads generated maps of 1 000, 10 000 and 100 000 star systems: read (document reader),
 // build and finish (MapDocument construction, which finishes the map), and the heap in use
 // when tree and map both exist, the peak of the load. Each system has one or two suns and three planets with one or
-// two moons, names and aliases, an affiliation; a few hundred unplaced objects go to systems by
-// name, and the map's centre, focus and home name systems too, so the name lookups are part of
-// the load. (Lines and volumes that name systems join the generated maps with their classes.)
+// two moons, names and aliases, an affiliation; a few hundred unplaced objects, lines and volumes
+// go to systems by name, and the map's centre, focus and home name systems too, so the name
+// lookups are part of the load.
 
 #include "config/Settings.h"
 #include "foundation/InstallDir.h"
@@ -24,9 +24,14 @@
 #include <new>
 #include <string>
 
-// Heap in use, malloc and operator new alike (texts allocate with malloc directly).
+// Heap in use, malloc and operator new alike (texts allocate with malloc directly); large blocks
+// that the allocator maps on their own count too.
 namespace {
-long long heapInUse() { return static_cast<long long>(mallinfo2().uordblks); }
+long long heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+}
 } // namespace
 
 namespace {
@@ -65,6 +70,18 @@ std::string generateMap(int systems)
     for (int u = 0; u < 300; ++u) {
         doc += "  <system name=\"Fern " + std::to_string(u) + "\" position=\"*\" goto=\"Stern " +
                std::to_string(static_cast<int>(next() % static_cast<unsigned>(systems))) + "\"/>\n";
+    }
+    auto someSystem = [&] { return "Stern " + std::to_string(static_cast<int>(next() % static_cast<unsigned>(systems))); };
+    // Lines between systems, and regions of influence around systems.
+    for (int l = 0; l < 200; ++l)
+        doc += "  <line from=\"" + someSystem() + "\" to=\"" + someSystem() + "\" color=\"#80c0ff\"/>\n";
+    for (int v = 0; v < 100; ++v) {
+        if (v % 2 == 0)
+            doc += "  <sphere name=\"Zone " + std::to_string(v) + "\" center=\"" + someSystem() +
+                   "\" radius=\"40\" color=\"green\" status=\"true\"/>\n";
+        else
+            doc += "  <ellipsoid name=\"Gebiet " + std::to_string(v) + "\" center=\"" + someSystem() +
+                   "\" axes=\"60,25\" color=\"#ff8040\" status=\"true\"/>\n";
     }
     doc += "</sxmap>\n";
     return doc;

@@ -14,6 +14,7 @@
 #include "mapdoc/StarSystem.h"
 #include "mapdoc/Volume.h"
 #include "xml/ColourNames.h"
+#include "xml/KeywordIndex.h"
 #include "xml/NameMap.h"
 #include "xml/TextContent.h"
 #include "xml/ValueParsers.h"
@@ -159,7 +160,8 @@ const char* MapDocument::attributeName(int k) const
 
 int MapDocument::applyAttribute(const Text& attribute, const Text& value)
 {
-    const int k = lookupKeyword(attribute.c_str(), attributeNames + 1, AttributeCount) + 1;
+    static const KeywordIndex attributeIndex(attributeNames + 1, AttributeCount);
+    const int k = attributeIndex.find(attribute.c_str()) + 1;
     const char* v = value.c_str();
     auto setBoolSetting = [&]() {
         bool on = false;
@@ -808,7 +810,10 @@ bool MapDocument::finish(Text& messages)
         object->gotoTarget = target;
     }
 
-    // 8. Placed objects: affiliations, scene units, bounds, home, distances, priority.
+    // 8. Placed objects: affiliations, scene units, bounds, home, distances, priority. The home
+    // is the first placed object with that name, which the name index finds directly.
+    if (!homeName.isEmpty())
+        homeObject = findObject(homeName);
     NameMap<StellarObject> affiliationIndex(101);
     bool first = true;
     for (const auto& object : stellarObjects) {
@@ -830,8 +835,6 @@ bool MapDocument::finish(Text& messages)
         } else {
             extendBounds(object->position, boundsMin, boundsMax);
         }
-        if (homeObject == nullptr && !homeName.isEmpty() && object->matchesName(homeName.c_str()))
-            homeObject = object.get();
         int d = object->distanceIndex(distances);
         if (d >= 0 && d < static_cast<int>(distanceObjects.size()))
             distanceObjects[static_cast<size_t>(d)] = object.get();

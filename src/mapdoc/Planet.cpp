@@ -3,6 +3,7 @@
 #include "foundation/NumberFormat.h"
 #include "mapdoc/SearchIndex.h"
 #include "mapdoc/StarSystem.h"
+#include "xml/KeywordIndex.h"
 #include "xml/TextContent.h"
 #include "xml/ValueParsers.h"
 
@@ -70,20 +71,17 @@ bool differsByMoreThan(double a, double b, double limit) { return std::fabs(a - 
 
 bool BodyRegistry::findName(const Planet& body, size_t& position, int& nameIndex) const
 {
-    bool found = false;
-    for (int i = 0; i < body.names.count(); ++i) {
-        auto it = names_.find(body.names.upperAt(i));
-        if (it != names_.end() && (!found || it->second < position)) {
-            position = it->second;
-            nameIndex = i;
-            found = true;
-        }
-    }
-    return found;
+    return names_.findShared(body.names, position, nameIndex);
 }
 
 bool BodyRegistry::findNumber(uint32_t number, size_t& position) const
 {
+    for (size_t k = 0; k < fewNumberCount_; ++k) {
+        if (fewNumbers_[k].first == number) {
+            position = fewNumbers_[k].second;
+            return true;
+        }
+    }
     auto it = numbers_.find(number);
     if (it == numbers_.end())
         return false;
@@ -93,9 +91,12 @@ bool BodyRegistry::findNumber(uint32_t number, size_t& position) const
 
 void BodyRegistry::add(const Planet& body, size_t position)
 {
-    for (int i = 0; i < body.names.count(); ++i)
-        names_.emplace(body.names.upperAt(i), position);
-    if (body.number > 0)
+    names_.add(body.names, position);
+    if (body.number == 0)
+        return;
+    if (fewNumberCount_ < DirectLimit)
+        fewNumbers_[fewNumberCount_++] = {body.number, position};
+    else
         numbers_.emplace(body.number, position);
 }
 
@@ -120,12 +121,10 @@ const char* Planet::attributeName(int k) const
 
 int Planet::applyAttribute(const Text& name, const Text& value)
 {
-    int k = 0;
-    for (int i = AttrNumber; i <= planetAttributeCount; ++i)
-        if (name.equals(planetAttributeNames[i - 1])) {
-            k = i;
-            break;
-        }
+    // `name` and `comment` (the first two entries) belong to NamedObject.
+    static const KeywordIndex attributeIndex(planetAttributeNames + AttrNumber - 1, planetAttributeCount - AttrNumber + 1);
+    const int found = attributeIndex.find(name.c_str());
+    const int k = found >= 0 ? AttrNumber + found : 0;
     if (k == 0)
         return NamedObject::applyAttribute(name, value);
 

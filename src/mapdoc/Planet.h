@@ -6,14 +6,15 @@
 // orbit from what was given and checks consistency, numbering and uniqueness.
 
 #include "foundation/Text.h"
+#include "mapdoc/NameRegistry.h"
 #include "mapdoc/NamedObject.h"
 #include "xml/NameList.h"
 #include "xml/XmlNode.h"
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class Planet;
@@ -30,11 +31,16 @@ public:
     bool findName(const Planet& body, size_t& position, int& nameIndex) const;
     // The registered body with this number, or false.
     bool findNumber(uint32_t number, size_t& position) const;
+    // Registers the body, which must stay alive and unchanged while the registry is used.
     void add(const Planet& body, size_t position);
 
 private:
-    std::unordered_map<std::string, size_t> names_; // upper-cased name -> body
-    std::unordered_map<uint32_t, size_t> numbers_;  // number above 0 -> body
+    NameRegistry names_;
+    // The numbers above 0, the first few in order, then in a hash map.
+    static constexpr size_t DirectLimit = 8;
+    std::pair<uint32_t, size_t> fewNumbers_[DirectLimit] = {};
+    size_t fewNumberCount_ = 0;
+    std::unordered_map<uint32_t, size_t> numbers_; // number -> body, once the few are full
 };
 
 class Planet final : public NamedObject {

@@ -3,13 +3,13 @@
 #include "foundation/InstallDir.h"
 #include "foundation/NumberFormat.h"
 #include "mapdoc/Library.h"
+#include "mapdoc/NameRegistry.h"
 #include "mapdoc/SearchIndex.h"
+#include "xml/KeywordIndex.h"
 #include "xml/ValueParsers.h"
 #include "xml/XmlReader.h"
 
 #include <cstring>
-#include <string>
-#include <unordered_map>
 
 namespace {
 
@@ -107,10 +107,9 @@ const char* StarSystem::attributeName(int k) const
 
 int StarSystem::applyAttribute(const Text& name, const Text& value)
 {
-    int k = 0;
-    for (int i = AttrPlanets; i <= SystemAttributeCount; ++i)
-        if (name.equals(systemAttributeNames[i - AttrPlanets]))
-            k = i;
+    static const KeywordIndex attributeIndex(systemAttributeNames);
+    const int found = attributeIndex.find(name.c_str());
+    const int k = found >= 0 ? AttrPlanets + found : 0;
     switch (k) {
     case AttrPlanets: {
         int32_t n = 0;
@@ -248,7 +247,7 @@ void StarSystem::finish(Text& messages)
     // Total mass of the suns; sun names must differ from each other. Each name is looked up
     // among those of the earlier suns (with the sun that has it); the earliest sun sharing one
     // is the one compared with, and the first of this sun's names that it shares is reported.
-    std::unordered_map<std::string, size_t> earlierNames;
+    NameRegistry earlierNames;
     for (size_t i = 0; i < suns.size(); ++i) {
         const Sun& sun = *suns[i];
         if (!(sun.mass > 0) || totalMass < 0)
@@ -257,14 +256,7 @@ void StarSystem::finish(Text& messages)
             totalMass += sun.mass;
         int common = -1;
         size_t commonSun = 0;
-        for (int n = 0; n < sun.names.count(); ++n) {
-            auto it = earlierNames.find(sun.names.upperAt(n));
-            if (it != earlierNames.end() && (common < 0 || it->second < commonSun)) {
-                common = n;
-                commonSun = it->second;
-            }
-        }
-        if (common >= 0) {
+        if (earlierNames.findShared(sun.names, commonSun, common)) {
             messages.append("System ");
             messages.append(displayName());
             messages.append(", doppelter Sonnen-Name: ");
@@ -273,8 +265,7 @@ void StarSystem::finish(Text& messages)
             valid = false;
             return;
         }
-        for (int n = 0; n < sun.names.count(); ++n)
-            earlierNames.emplace(sun.names.upperAt(n), i);
+        earlierNames.add(sun.names, i);
     }
 
     // Colour from the spectral types, unless the document gave the system a colour.

@@ -6,6 +6,7 @@
 #include "mapdoc/MapDocument.h"
 #include "mapdoc/RichText.h"
 #include "mapdoc/SearchIndex.h"
+#include "xml/KeywordIndex.h"
 #include "xml/TextContent.h"
 #include "xml/ValueParsers.h"
 
@@ -109,7 +110,8 @@ void StellarObject::applyMarker(int m)
 
 int StellarObject::applyAttribute(const Text& name, const Text& value)
 {
-    int k = lookupKeyword(name.c_str(), attributeNames + 1, StellarAttributeCount) + 1;
+    static const KeywordIndex attributeIndex(attributeNames + 1, StellarAttributeCount);
+    int k = attributeIndex.find(name.c_str()) + 1;
     if (k <= NamedAttributeCount)
         return NamedObject::applyAttribute(name, value);
     const char* v = value.c_str();

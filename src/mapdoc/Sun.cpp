@@ -1,6 +1,7 @@
 #include "mapdoc/Sun.h"
 
 #include "foundation/NumberFormat.h"
+#include "xml/KeywordIndex.h"
 #include "xml/ValueParsers.h"
 
 namespace {
@@ -110,10 +111,10 @@ const char* Sun::attributeName(int k) const
 
 int Sun::applyAttribute(const Text& name, const Text& value)
 {
-    int k = 0;
-    for (int i = AttrColorStr; i <= sunAttributeCount; ++i)
-        if (name.equals(sunAttributeNames[i - 1]))
-            k = i;
+    // `name` and `comment` (the first two entries) belong to NamedObject.
+    static const KeywordIndex attributeIndex(sunAttributeNames + AttrColorStr - 1, sunAttributeCount - AttrColorStr + 1);
+    const int found = attributeIndex.find(name.c_str());
+    const int k = found >= 0 ? AttrColorStr + found : 0;
     if (k == 0)
         return NamedObject::applyAttribute(name, value);
 

@@ -2,6 +2,7 @@
 
 #include "foundation/NumberFormat.h"
 
+#include <bit>
 #include <climits>
 
 namespace {
@@ -61,23 +62,20 @@ void DocumentObject::checkAttributes(XmlElement& element, Text& messages, uint64
         else
             seen |= bit;
     }
-    for (int k = 1; k <= 64; ++k) {
-        if ((requiredMask & ~seen & bitFor(k)) != 0) {
-            messagePrefix(element, messages);
-            messages.append("fehlendes notwendiges Attribut ");
-            messages.append(attributeName(k));
-            messages.appendNewline();
-            valid = false;
-        }
+    // Lowest number first; only the bits that are set are visited.
+    for (uint64_t missing = requiredMask & ~seen; missing != 0; missing &= missing - 1) {
+        messagePrefix(element, messages);
+        messages.append("fehlendes notwendiges Attribut ");
+        messages.append(attributeName(std::countr_zero(missing) + 1));
+        messages.appendNewline();
+        valid = false;
     }
-    for (int k = 1; k <= 64; ++k) {
-        if ((duplicate & bitFor(k)) != 0) {
-            messagePrefix(element, messages);
-            messages.append("doppeltes Attribut ");
-            messages.append(attributeName(k));
-            messages.appendNewline();
-            valid = false;
-        }
+    for (uint64_t repeated = duplicate; repeated != 0; repeated &= repeated - 1) {
+        messagePrefix(element, messages);
+        messages.append("doppeltes Attribut ");
+        messages.append(attributeName(std::countr_zero(repeated) + 1));
+        messages.appendNewline();
+        valid = false;
     }
 }
 

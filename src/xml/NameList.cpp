@@ -2,6 +2,7 @@
 
 #include "foundation/NumberFormat.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -30,25 +31,105 @@ uint32_t hashBytes(const char* s, size_t n)
     return h;
 }
 
+// Block sizes are 32-bit; a list beyond that is memory that cannot be had.
+uint32_t checkedSize(size_t n)
+{
+    if (n > UINT32_MAX)
+        reportOutOfMemory();
+    return static_cast<uint32_t>(n);
+}
+
 } // namespace
+
+NameList::NameList(const NameList& other) : index_(other.index_)
+{
+    if (other.isEmpty())
+        return;
+    const Block& from = *other.block_;
+    block_ = static_cast<Block*>(std::malloc(sizeof(Block) + from.count * sizeof(uint32_t) + from.used));
+    if (block_ == nullptr)
+        reportOutOfMemory();
+    *block_ = {from.count, from.count, from.used, from.used};
+    std::memcpy(block_->offsets(), from.offsets(), from.count * sizeof(uint32_t));
+    std::memcpy(block_->chars(), from.chars(), from.used);
+}
+
+NameList::NameList(NameList&& other) noexcept : block_(other.block_), index_(std::move(other.index_))
+{
+    other.block_ = nullptr;
+    other.index_.clear();
+}
+
+NameList& NameList::operator=(const NameList& other)
+{
+    if (this != &other)
+        *this = NameList(other);
+    return *this;
+}
+
+NameList& NameList::operator=(NameList&& other) noexcept
+{
+    if (this != &other) {
+        std::free(block_);
+        block_ = other.block_;
+        index_ = std::move(other.index_);
+        other.block_ = nullptr;
+        other.index_.clear();
+    }
+    return *this;
+}
+
+NameList::~NameList() { std::free(block_); }
 
 void NameList::clear()
 {
-    items_.clear();
-    upper_.clear();
-    offsets_.clear();
+    if (block_ != nullptr) {
+        block_->count = 0;
+        block_->used = 0;
+    }
     index_.clear();
 }
 
-void NameList::append(const char* begin, const char* end)
+void NameList::reserve(size_t items, size_t bytes)
 {
-    size_t offset = items_.size();
-    items_.insert(items_.end(), begin, end);
-    items_.push_back('\0');
-    upper_.resize(items_.size());
-    for (size_t i = offset; i < items_.size(); ++i)
-        upper_[i] = upperChar(items_[i]);
-    offsets_.push_back(offset);
+    const size_t slots = (block_ != nullptr ? block_->count : 0) + items;
+    const size_t room = (block_ != nullptr ? block_->used : 0) + bytes;
+    if (block_ != nullptr && slots <= block_->slots && room <= block_->room)
+        return;
+    const uint32_t newSlots = checkedSize(block_ != nullptr ? std::max<size_t>(slots, 2 * size_t{block_->slots}) : slots);
+    const uint32_t newRoom = checkedSize(block_ != nullptr ? std::max<size_t>(room, 2 * size_t{block_->room}) : room);
+    auto* grown = static_cast<Block*>(std::malloc(sizeof(Block) + newSlots * sizeof(uint32_t) + newRoom));
+    if (grown == nullptr)
+        reportOutOfMemory();
+    *grown = {0, newSlots, 0, newRoom};
+    if (block_ != nullptr) {
+        grown->count = block_->count;
+        grown->used = block_->used;
+        std::memcpy(grown->offsets(), block_->offsets(), block_->count * sizeof(uint32_t));
+        std::memcpy(grown->chars(), block_->chars(), block_->used);
+        std::free(block_);
+    }
+    block_ = grown;
+}
+
+const char* NameList::stage(const char* begin, const char* end)
+{
+    const auto n = static_cast<size_t>(end - begin);
+    char* item = block_->chars() + block_->used;
+    std::memcpy(item, begin, n);
+    item[n] = '\0';
+    char* upper = item + n + 1;
+    for (size_t i = 0; i < n; ++i)
+        upper[i] = upperChar(item[i]);
+    upper[n] = '\0';
+    return upper;
+}
+
+void NameList::commit(size_t length)
+{
+    block_->offsets()[block_->count] = block_->used;
+    block_->used += static_cast<uint32_t>(2 * (length + 1));
+    ++block_->count;
     int i = count() - 1;
     if (count() > DirectSearchLimit) {
         if (index_.empty() || static_cast<size_t>(count()) * 2 > index_.size())
@@ -58,10 +139,17 @@ void NameList::append(const char* begin, const char* end)
     }
 }
 
+size_t NameList::lengthAt(int i) const
+{
+    const uint32_t* offsets = block_->offsets();
+    const uint32_t end = i + 1 < count() ? offsets[i + 1] : block_->used;
+    return (end - offsets[i]) / 2 - 1;
+}
+
 void NameList::indexItem(int i)
 {
-    const char* upper = upper_.data() + offsets_[static_cast<size_t>(i)];
-    size_t length = std::strlen(upper);
+    const char* upper = upperAt(i);
+    size_t length = lengthAt(i);
     size_t mask = index_.size() - 1;
     for (size_t slot = hashBytes(upper, length) & mask;; slot = (slot + 1) & mask) {
         int32_t held = index_[slot];
@@ -69,7 +157,7 @@ void NameList::indexItem(int i)
             index_[slot] = i;
             return;
         }
-        if (std::strcmp(upper_.data() + offsets_[static_cast<size_t>(held)], upper) == 0)
+        if (lengthAt(held) == length && std::memcmp(upperAt(held), upper, length) == 0)
             return; // the first occurrence stays the one found
     }
 }
@@ -90,8 +178,7 @@ int NameList::findUpper(const char* upper, size_t length) const
         return -1; // items are never empty
     if (index_.empty()) {
         for (int i = 0; i < count(); ++i) {
-            const char* item = upper_.data() + offsets_[static_cast<size_t>(i)];
-            if (std::strncmp(item, upper, length) == 0 && item[length] == '\0')
+            if (lengthAt(i) == length && std::memcmp(upperAt(i), upper, length) == 0)
                 return i;
         }
         return -1;
@@ -101,8 +188,7 @@ int NameList::findUpper(const char* upper, size_t length) const
         int32_t held = index_[slot];
         if (held < 0)
             return -1;
-        const char* item = upper_.data() + offsets_[static_cast<size_t>(held)];
-        if (std::strncmp(item, upper, length) == 0 && item[length] == '\0')
+        if (lengthAt(held) == length && std::memcmp(upperAt(held), upper, length) == 0)
             return held;
     }
 }
@@ -114,15 +200,19 @@ void NameList::addName(const char* text)
     const char* begin = text;
     const char* end = text + std::strlen(text);
     trimRange(begin, end);
-    if (begin < end)
-        append(begin, end);
+    if (begin < end) {
+        const auto n = static_cast<size_t>(end - begin);
+        reserve(1, 2 * (n + 1));
+        stage(begin, end);
+        commit(n);
+    }
 }
 
 void NameList::addNames(const char* text)
 {
     if (text == nullptr)
         return;
-    std::vector<char> upper;
+    bool reserved = false;
     const char* p = text;
     for (;;) {
         const char* comma = std::strchr(p, ',');
@@ -131,11 +221,16 @@ void NameList::addNames(const char* text)
         const char* end = pieceEnd;
         trimRange(begin, end);
         if (begin < end) {
-            upper.resize(static_cast<size_t>(end - begin));
-            for (size_t i = 0; i < upper.size(); ++i)
-                upper[i] = upperChar(begin[i]);
-            if (findUpper(upper.data(), upper.size()) < 0)
-                append(begin, end);
+            if (!reserved) {
+                // Room for all the pieces still to come, so that one text takes one allocation.
+                const char* textEnd = pieceEnd + std::strlen(pieceEnd);
+                const auto pieces = 1 + static_cast<size_t>(std::count(pieceEnd, textEnd, ','));
+                reserve(pieces, 2 * (static_cast<size_t>(textEnd - begin) + 1));
+                reserved = true;
+            }
+            const auto n = static_cast<size_t>(end - begin);
+            if (findUpper(stage(begin, end), n) < 0)
+                commit(n);
         }
         if (comma == nullptr)
             break;
@@ -162,24 +257,33 @@ int NameList::findName(const char* text) const
     const char* begin = text;
     const char* end = text + std::strlen(text);
     trimRange(begin, end);
-    std::vector<char> upper(static_cast<size_t>(end - begin));
-    for (size_t i = 0; i < upper.size(); ++i)
+    if (begin == end)
+        return -1; // items are never empty
+    const auto n = static_cast<size_t>(end - begin);
+    char small[256];
+    std::vector<char> large;
+    char* upper = small;
+    if (n > sizeof small) {
+        large.resize(n);
+        upper = large.data();
+    }
+    for (size_t i = 0; i < n; ++i)
         upper[i] = upperChar(begin[i]);
-    return findUpper(upper.data(), upper.size());
+    return findUpper(upper, n);
 }
 
 const char* NameList::at(int i) const
 {
     if (i < 0 || i >= count())
         return nullptr;
-    return items_.data() + offsets_[static_cast<size_t>(i)];
+    return block_->chars() + block_->offsets()[i];
 }
 
 const char* NameList::upperAt(int i) const
 {
     if (i < 0 || i >= count())
         return nullptr;
-    return upper_.data() + offsets_[static_cast<size_t>(i)];
+    return at(i) + lengthAt(i) + 1;
 }
 
 bool NameList::copyAt(int i, Text& out) const
@@ -194,8 +298,7 @@ bool NameList::copyAt(int i, Text& out) const
 int NameList::firstCommon(const NameList& other) const
 {
     for (int i = 0; i < count(); ++i) {
-        const char* upper = upperAt(i);
-        if (other.findUpper(upper, std::strlen(upper)) >= 0)
+        if (other.findUpper(upperAt(i), lengthAt(i)) >= 0)
             return i;
     }
     return -1;
@@ -204,8 +307,7 @@ int NameList::firstCommon(const NameList& other) const
 bool NameList::commonPair(const NameList& other, int& i, int& j) const
 {
     for (int a = 0; a < count(); ++a) {
-        const char* upper = upperAt(a);
-        int b = other.findUpper(upper, std::strlen(upper));
+        int b = other.findUpper(upperAt(a), lengthAt(a));
         if (b >= 0) {
             i = a;
             j = b;

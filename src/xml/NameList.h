@@ -1,9 +1,10 @@
 #pragma once
 
 // NameList: an ordered list of names (object names and aliases, keywords, races, ...) matched
-// ignoring case. All items live NUL-terminated in one buffer, their Latin-1 upper-cased copies at
-// the same offsets in a second buffer, so lookups are plain byte comparisons of the upper-cased
-// copies. Items are only ever appended (or the whole list cleared).
+// ignoring case. All items live in one heap block, each NUL-terminated and followed by its
+// Latin-1 upper-cased copy, so lookups are plain byte comparisons of the upper-cased copies. An
+// empty list owns no memory; a document has millions of lists, most of them empty or short.
+// Items are only ever appended (or the whole list cleared).
 
 #include "foundation/Text.h"
 
@@ -14,9 +15,14 @@
 class NameList {
 public:
     NameList() = default;
+    NameList(const NameList& other);
+    NameList(NameList&& other) noexcept;
+    NameList& operator=(const NameList& other);
+    NameList& operator=(NameList&& other) noexcept;
+    ~NameList();
 
-    int count() const { return static_cast<int>(offsets_.size()); }
-    bool isEmpty() const { return offsets_.empty(); }
+    int count() const { return block_ != nullptr ? static_cast<int>(block_->count) : 0; }
+    bool isEmpty() const { return count() == 0; }
     void clear();
 
     // Trims whitespace at both ends; appends what remains as one item (commas are not special,
@@ -56,15 +62,34 @@ public:
     void formatNames(Text& out, bool showCount, int perLine) const;
 
 private:
-    void append(const char* begin, const char* end);
+    // The heap block: this header, `slots` item offsets, then `room` bytes of characters. Item i
+    // starts at chars() + offsets()[i]: its characters, NUL, its upper-cased copy, NUL.
+    struct Block {
+        uint32_t count; // items
+        uint32_t slots; // offsets the block has room for
+        uint32_t used;  // bytes of characters in use
+        uint32_t room;  // bytes of characters the block has room for
+        uint32_t* offsets() { return reinterpret_cast<uint32_t*>(this + 1); }
+        const uint32_t* offsets() const { return reinterpret_cast<const uint32_t*>(this + 1); }
+        char* chars() { return reinterpret_cast<char*>(offsets() + slots); }
+        const char* chars() const { return reinterpret_cast<const char*>(offsets() + slots); }
+    };
+
+    // Room for `items` more items of `bytes` more bytes (both forms and terminators counted); a
+    // block that must grow at least doubles, so appending stays linear.
+    void reserve(size_t items, size_t bytes);
+    // Writes [begin, end) and its upper-cased copy after the items, without adding it yet;
+    // returns the copy. Needs the room reserved.
+    const char* stage(const char* begin, const char* end);
+    // Adds the item staged last, of `length` characters.
+    void commit(size_t length);
+    size_t lengthAt(int i) const;
     // Index of the first item whose upper-cased form is upper[0..length), or -1.
     int findUpper(const char* upper, size_t length) const;
     void indexItem(int i);
     void rebuildIndex();
 
-    std::vector<char> items_;
-    std::vector<char> upper_;
-    std::vector<std::size_t> offsets_;
+    Block* block_ = nullptr;
     // Long lists also keep an open-addressing table of item indices (first occurrence of each
     // upper-cased form), so adding or finding names stays linear even for huge name texts;
     // short lists are searched directly.

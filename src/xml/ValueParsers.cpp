@@ -5,10 +5,12 @@
 #include "xml/EncodedPosition.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 #include <locale.h>
 
 namespace {
@@ -51,6 +53,33 @@ locale_t cLocale()
         return made;
     }();
     return locale;
+}
+
+// The common decimal form ("-12.5e3") through std::from_chars, which rounds exactly as strtod
+// does but needs no locale and is much faster. False where strtod has to decide: other white
+// space, '+', hexadecimal forms, inf and nan, and results that are not normal numbers (zero
+// excepted), for which strtod reports its range error.
+bool convertDecimal(const char* p, double& value, const char*& stop)
+{
+    const char* q = *p == '-' ? p + 1 : p;
+    if (!isDigit(*q) && !(*q == '.' && isDigit(q[1])))
+        return false;
+    if (q[0] == '0' && (q[1] == 'x' || q[1] == 'X'))
+        return false;
+    // The characters a number can consist of; from_chars stops where the number ends.
+    const char* last = q;
+    while (isDigit(*last) || *last == '.' || *last == 'e' || *last == 'E' || *last == '+' || *last == '-')
+        ++last;
+    double v = 0;
+    const std::from_chars_result result = std::from_chars(p, last, v);
+    if (result.ec != std::errc{})
+        return false;
+    const double magnitude = std::fabs(v);
+    if (v != 0 && !(magnitude >= DBL_MIN && magnitude <= DBL_MAX))
+        return false;
+    value = v;
+    stop = result.ptr;
+    return true;
 }
 
 // strtol's grammar in base 10 (C-locale space, optional sign, digits) for a value range of our
@@ -126,12 +155,18 @@ int parseDouble(const char* text, double& out, const char** end)
     const char* p = skipBlanks(text);
     if (*p == '\0')
         return ParseEmpty;
-    char* stop = nullptr;
-    int savedErrno = errno;
-    errno = 0;
-    double v = strtod_l(p, &stop, cLocale());
-    bool rangeError = errno == ERANGE;
-    errno = savedErrno;
+    double v = 0;
+    const char* stop = nullptr;
+    bool rangeError = false;
+    if (!convertDecimal(p, v, stop)) {
+        char* cStop = nullptr;
+        int savedErrno = errno;
+        errno = 0;
+        v = strtod_l(p, &cStop, cLocale());
+        rangeError = errno == ERANGE;
+        errno = savedErrno;
+        stop = cStop;
+    }
     if (stop == p)
         return ParseMalformed;
     if (end != nullptr)

@@ -40,6 +40,19 @@ struct RunStops {
 };
 constexpr RunStops runStops;
 
+// A hash of a short text, eight bytes at a time (the interning tables are indexed by it).
+uint32_t shortHash(const char* s, size_t n)
+{
+    uint64_t h = n * 0x9E3779B97F4A7C15ull;
+    for (size_t i = 0; i < n; i += 8) {
+        uint64_t chunk = 0;
+        std::memcpy(&chunk, s + i, n - i < 8 ? n - i : 8);
+        h = (h ^ chunk) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    return static_cast<uint32_t>(h);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -53,7 +66,7 @@ void XmlReader::reset()
     failed_ = false;
 }
 
-int XmlReader::read()
+int XmlReader::readSlowly()
 {
     for (;;) {
         if (ended_)
@@ -224,22 +237,40 @@ bool XmlReader::readName(Text& name)
     nameScratch_.clear();
     do {
         nameScratch_.push_back(static_cast<char>(current_));
+        // The name characters that follow in the buffer are taken as one run: none of them is a
+        // byte that read() treats specially.
+        const unsigned char* run = next_;
+        while (run != limit_ && isNameChar(*run))
+            ++run;
+        nameScratch_.append(reinterpret_cast<const char*>(next_), static_cast<size_t>(run - next_));
+        next_ = run;
         read();
     } while (isNameChar(current_));
     name = internName();
     return true;
 }
 
-Text XmlReader::internName()
+Text XmlReader::internName() { return intern(nameScratch_, recentNames_, RecentNameSlots); }
+
+Text XmlReader::intern(const std::string& chars, RecentText* recent, uint32_t slots)
 {
-    uint32_t h = 2166136261u;
-    for (char c : nameScratch_)
-        h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-    Text& slot = recentNames_[h & 255];
-    auto n = static_cast<int>(nameScratch_.size());
-    if (slot.length() != n || std::memcmp(slot.c_str(), nameScratch_.data(), nameScratch_.size()) != 0)
-        slot.assign(nameScratch_.data(), n);
-    return slot;
+    const uint32_t hash = shortHash(chars.data(), chars.size());
+    RecentText& slot = recent[hash & (slots - 1)];
+    auto n = static_cast<int>(chars.size());
+    // The hash is compared first, so that the body of another text is not even looked at.
+    if (slot.hash != hash || slot.text.length() != n || std::memcmp(slot.text.c_str(), chars.data(), chars.size()) != 0) {
+        slot.text.assign(chars.data(), n);
+        slot.hash = hash;
+    }
+    return slot.text;
+}
+
+void XmlReader::takeValue(Text& value)
+{
+    if (valueScratch_.size() <= MaxSharedValueLength)
+        value = intern(valueScratch_, recentValues_, RecentValueSlots);
+    else
+        value.assign(valueScratch_.data(), static_cast<int>(valueScratch_.size()));
 }
 
 bool XmlReader::readQuoted(Text& value)
@@ -255,7 +286,7 @@ bool XmlReader::readQuoted(Text& value)
     for (;;) {
         read();
         if (atEnd()) {
-            value.assign(valueScratch_.data(), static_cast<int>(valueScratch_.size()));
+            takeValue(value);
             appendLinePrefix();
             messages_.append("Dateiende in einem String in Anf\xFChrungszeichen\n");
             return false;
@@ -269,7 +300,7 @@ bool XmlReader::readQuoted(Text& value)
         valueScratch_.append(reinterpret_cast<const char*>(next_), static_cast<size_t>(run - next_));
         next_ = run;
     }
-    value.assign(valueScratch_.data(), static_cast<int>(valueScratch_.size()));
+    takeValue(value);
     read();
     return true;
 }
@@ -399,9 +430,13 @@ XmlReader::StartTag XmlReader::parseStartTag(std::unique_ptr<XmlElement>& out)
     }
     if (!skipWhitespaceAndComments())
         return StartTag::Failed;
+    // The attributes are collected in the reader's list and handed to the element in one block
+    // of exactly their number once the tag is complete.
+    std::vector<XmlAttribute>& attributes = attributeScratch_;
+    attributes.clear();
     while (CharClass::has(current_, CharClass::Letter)) {
-        element->attributes.emplace_back();
-        XmlAttribute& attribute = element->attributes.back();
+        attributes.emplace_back();
+        XmlAttribute& attribute = attributes.back();
         readName(attribute.name); // cannot fail: the current character is a letter
         if (!skipWhitespaceAndComments())
             return StartTag::Failed;
@@ -422,6 +457,8 @@ XmlReader::StartTag XmlReader::parseStartTag(std::unique_ptr<XmlElement>& out)
         if (!skipWhitespaceAndComments())
             return StartTag::Failed;
     }
+    element->attributes.assign(std::make_move_iterator(attributes.begin()), std::make_move_iterator(attributes.end()));
+    attributes.clear();
     if (instruction) {
         if (current_ == '?') {
             read();
@@ -464,7 +501,9 @@ XmlReader::StartTag XmlReader::parseStartTag(std::unique_ptr<XmlElement>& out)
 }
 
 // Elements are read with an explicit stack of open elements, so that no nesting depth can
-// exhaust the call stack. An element joins its parent when its end tag has been read.
+// exhaust the call stack. An element joins its parent when its end tag has been read. The
+// children of the open elements wait in one list, each element's at the end after its parent's,
+// and move into their element in one block of exactly their number when it closes.
 std::unique_ptr<XmlElement> XmlReader::parseElement(bool& ignored)
 {
     ignored = false;
@@ -475,10 +514,16 @@ std::unique_ptr<XmlElement> XmlReader::parseElement(bool& ignored)
     case StartTag::SelfClosed: return root;
     case StartTag::Open: break;
     }
-    std::vector<std::unique_ptr<XmlElement>> open;
-    open.push_back(std::move(root));
+    struct OpenElement {
+        std::unique_ptr<XmlElement> element;
+        size_t firstChild; // index in `pending` of its first child
+    };
+    std::vector<OpenElement> open;
+    std::vector<std::unique_ptr<XmlNode>>& pending = childScratch_;
+    pending.clear();
+    open.push_back({std::move(root), 0});
     for (;;) {
-        XmlElement& top = *open.back();
+        XmlElement& top = *open.back().element;
         if (atEnd()) {
             appendLinePrefix();
             messages_.append("unerwartetes Dateiende, Tag <");
@@ -486,13 +531,13 @@ std::unique_ptr<XmlElement> XmlReader::parseElement(bool& ignored)
             messages_.append("> (Zeile ");
             appendInt(messages_, top.line);
             messages_.append(") nicht beendet");
-            return nullptr;
+            return abandonElements();
         }
         if (current_ != '<') {
             std::unique_ptr<XmlText> text = parseTextBlock(false);
             if (!text)
-                return nullptr;
-            top.children.push_back(std::move(text));
+                return abandonElements();
+            pending.push_back(std::move(text));
             continue;
         }
         read();
@@ -502,7 +547,7 @@ std::unique_ptr<XmlElement> XmlReader::parseElement(bool& ignored)
             if (!readName(endName) || current_ != '>') {
                 appendLinePrefix();
                 messages_.append("Syntax-Fehler\n");
-                return nullptr;
+                return abandonElements();
             }
             read();
             if (!endName.equals(top.name)) {
@@ -514,13 +559,16 @@ std::unique_ptr<XmlElement> XmlReader::parseElement(bool& ignored)
                 messages_.append(") beendet mit </");
                 messages_.append(endName);
                 messages_.append(">\n");
-                return nullptr;
+                return abandonElements();
             }
-            std::unique_ptr<XmlElement> done = std::move(open.back());
+            OpenElement done = std::move(open.back());
             open.pop_back();
+            const auto first = pending.begin() + static_cast<std::ptrdiff_t>(done.firstChild);
+            done.element->children.assign(std::make_move_iterator(first), std::make_move_iterator(pending.end()));
+            pending.erase(first, pending.end());
             if (open.empty())
-                return done;
-            open.back()->children.push_back(std::move(done));
+                return std::move(done.element);
+            pending.push_back(std::move(done.element));
             continue;
         }
         if (current_ == '!') {
@@ -528,20 +576,27 @@ std::unique_ptr<XmlElement> XmlReader::parseElement(bool& ignored)
             // it would after any other character.
             std::unique_ptr<XmlText> text = parseTextBlock(true);
             if (!text)
-                return nullptr;
+                return abandonElements();
             if (!text->text.isEmpty())
-                top.children.push_back(std::move(text));
+                pending.push_back(std::move(text));
             continue;
         }
         unreadAndMakeLessThan();
         std::unique_ptr<XmlElement> child;
         switch (parseStartTag(child)) {
-        case StartTag::Failed: return nullptr;
+        case StartTag::Failed: return abandonElements();
         case StartTag::Ignored: break;
-        case StartTag::SelfClosed: top.children.push_back(std::move(child)); break;
-        case StartTag::Open: open.push_back(std::move(child)); break;
+        case StartTag::SelfClosed: pending.push_back(std::move(child)); break;
+        case StartTag::Open: open.push_back({std::move(child), pending.size()}); break;
         }
     }
+}
+
+std::unique_ptr<XmlElement> XmlReader::abandonElements()
+{
+    // The waiting children go with the open elements.
+    childScratch_.clear();
+    return nullptr;
 }
 
 bool XmlReader::parseReference(char& byte)
@@ -652,7 +707,7 @@ std::unique_ptr<XmlText> XmlReader::parseTextBlock(bool enteredAtCommentStart)
         read();
     }
     auto node = std::make_unique<XmlText>();
-    node->text.assign(text.data(), static_cast<int>(text.size()));
+    takeValue(node->text); // the white space between elements repeats all over a document
     return node;
 }
 

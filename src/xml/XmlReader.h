@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 class XmlReader {
 public:
@@ -50,7 +51,19 @@ protected:
 private:
     enum class StartTag { Failed, Ignored, SelfClosed, Open };
 
-    int read();
+    // The next character (CR dropped, line feeds counted), or -1 at the end of the input.
+    int read()
+    {
+        if (!ended_ && next_ != limit_) {
+            const int c = *next_;
+            if (c != 0 && c != '\r' && c != '\n') {
+                ++next_;
+                return current_ = c;
+            }
+        }
+        return readSlowly();
+    }
+    int readSlowly();
     void unread();
     void unreadAndMakeLessThan();
     bool atEnd() const { return current_ <= 0; }
@@ -64,11 +77,23 @@ private:
     bool parseProlog();
     StartTag parseStartTag(std::unique_ptr<XmlElement>& element);
     std::unique_ptr<XmlElement> parseElement(bool& ignored);
+    // Drops what a failed parseElement had read; returns null.
+    std::unique_ptr<XmlElement> abandonElements();
     std::unique_ptr<XmlText> parseTextBlock(bool enteredAtCommentStart);
     bool parseReference(char& byte);
 
-    // Names repeat throughout a document (tags, attributes), so equal names share one body.
+    // Equal texts read close together share one body: names repeat throughout a document (tags,
+    // attributes), and so do short values (numbers, units, types, affiliations). `recent` is a
+    // table of `slots` (a power of two) texts read before, indexed by hash.
+    struct RecentText {
+        Text text;
+        uint32_t hash = 0;
+    };
+    Text intern(const std::string& chars, RecentText* recent, uint32_t slots);
     Text internName();
+    // The value or text block collected in valueScratch_, shared with an equal recent one if it
+    // is short.
+    void takeValue(Text& value);
 
     int line_ = 1;
     int current_ = 0;
@@ -78,7 +103,13 @@ private:
     // Characters are collected here and copied once into a text of exactly their length.
     std::string nameScratch_;
     std::string valueScratch_;
-    Text recentNames_[256];
+    std::vector<XmlAttribute> attributeScratch_;         // the attributes of the tag being read
+    std::vector<std::unique_ptr<XmlNode>> childScratch_; // children of the open elements
+    static constexpr uint32_t RecentNameSlots = 256;
+    static constexpr uint32_t RecentValueSlots = 1024;
+    static constexpr size_t MaxSharedValueLength = 32;
+    RecentText recentNames_[RecentNameSlots];
+    RecentText recentValues_[RecentValueSlots];
 };
 
 // Reads a file as raw bytes. A file that cannot be opened leaves the reader failed with no message.

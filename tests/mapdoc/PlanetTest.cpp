@@ -397,6 +397,45 @@ TEST(Planet, CheckMessages)
     }
 }
 
+TEST(Planet, UniquenessHoldsInLongLists)
+{
+    // Short lists are compared body by body, long ones through hash maps: the same body must be
+    // reported either way. Bodies 1 .. n-1 are "Pi, Qi" with number i; the last one, "X, pK"
+    // with number M, shares a name with body K and its number with body M (0: nothing shared).
+    struct Case {
+        int bodies;
+        int nameTwin;
+        int numberTwin;
+        const char* reported; // what the last body is reported for, or "" when it passes
+    } cases[] = {
+        {4, 2, 3, "Name p2"},
+        {9, 7, 3, "Nummer 3"},
+        {9, 8, 8, "Name p8"},
+        {30, 20, 25, "Name p20"},
+        {30, 20, 12, "Nummer 12"},
+        {30, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        for (const std::string body : {"planet", "moon"}) {
+            std::string bodies;
+            for (int i = 1; i < c.bodies; ++i)
+                bodies += "<" + body + " name=\"P" + std::to_string(i) + ", Q" + std::to_string(i) + "\" number=\"" +
+                          std::to_string(i) + "\"/>\n";
+            const int number = c.numberTwin > 0 ? c.numberTwin : c.bodies;
+            const std::string twin = c.nameTwin > 0 ? "p" + std::to_string(c.nameTwin) : "Y";
+            bodies += "<" + body + " name=\"X, " + twin + "\" number=\"" + std::to_string(number) + "\"/>";
+            std::string expected;
+            if (*c.reported != '\0')
+                expected = std::string("System Sol, ") + (body == "moon" ? "Planet Terra, Mond" : "Planet") + " X (" +
+                           std::to_string(number) + ") : " + c.reported + " mehrfach vergeben\n";
+            if (body == "moon")
+                bodies = "<planet name=\"Terra\">\n" + bodies + "\n</planet>";
+            Built b = build("name=\"Sol\"", bodies);
+            EXPECT_EQ(b.messages, expected) << c.bodies << " " << body;
+        }
+    }
+}
+
 TEST(Planet, UnnamedSystemPrefix)
 {
     Built b = build("", "<planet number=\"2\"/>\n<planet number=\"2\"/>");

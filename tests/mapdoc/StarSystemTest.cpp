@@ -179,6 +179,15 @@ TEST(StarSystem, DuplicateSunNamesStopFinishing)
 </system>)");
     EXPECT_FALSE(b.system->valid);
     EXPECT_EQ(b.messages, "System Doppel, doppelter Sonnen-Name: alpha\n");
+
+    // Many suns: the earliest sun sharing a name decides which name is reported.
+    std::string suns;
+    for (int i = 1; i <= 11; ++i)
+        suns += "<sun name=\"S" + std::to_string(i) + ", T" + std::to_string(i % 3) + "x" + std::to_string(i) + "\"/>\n";
+    suns += "<sun name=\"s10, t0x9\"/>\n";
+    Built many = build("<system name=\"Viele\" position=\"0,0,0\">\n" + suns + "</system>");
+    EXPECT_FALSE(many.system->valid);
+    EXPECT_EQ(many.messages, "System Viele, doppelter Sonnen-Name: t0x9\n");
 }
 
 TEST(StarSystem, ColourFromSpectralTypes)

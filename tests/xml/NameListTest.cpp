@@ -206,4 +206,36 @@ TEST(NameList, CopiesAreIndependent)
     EXPECT_EQ(b.findName("N39"), 39);
 }
 
+TEST(NameList, GrowsStepByStepAndAssignsAsAValue)
+{
+    // Items added one text at a time, with dropped duplicates between them, stay readable in
+    // both forms while the list's storage grows under them.
+    NameList list;
+    for (int i = 0; i < 50; ++i) {
+        const std::string name = "Welt\xE4" + std::to_string(i);
+        list.addNames((name + ", WELT\xC4" "0").c_str());
+        ASSERT_EQ(list.count(), i + 1);
+        EXPECT_EQ(std::string(list.at(i)), name);
+        EXPECT_EQ(std::string(list.upperAt(i)), "WELT\xC4" + std::to_string(i));
+        EXPECT_EQ(list.findName(("welt\xE4" + std::to_string(i / 2)).c_str()), i / 2);
+    }
+    EXPECT_EQ(list.at(50), nullptr);
+    EXPECT_EQ(list.upperAt(-1), nullptr);
+
+    NameList other = listOf("x, y");
+    other = list;
+    EXPECT_EQ(items(other), items(list));
+    EXPECT_EQ(other.findName("WELT\xE4" "49"), 49);
+    NameList moved = std::move(other);
+    EXPECT_EQ(moved.count(), 50);
+    EXPECT_EQ(moved.findName("welt\xC4" "17"), 17);
+
+    // A cleared list takes new items; its copy is empty.
+    list.clear();
+    EXPECT_EQ(NameList(list).count(), 0);
+    list.addNames("b, a, B");
+    EXPECT_EQ(items(list), (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(list.findName("WELT\xC4" "0"), -1);
+}
+
 } // namespace

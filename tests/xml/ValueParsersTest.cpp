@@ -3,12 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <random>
 #include <string>
+#include <vector>
+
+#include <locale.h>
 
 namespace {
 
@@ -158,6 +167,83 @@ TEST(ParseDouble, HugeDigitRuns)
     std::string longFraction = "2." + std::string(200000, '5');
     EXPECT_EQ(parseDouble(longFraction.c_str(), v), 0);
     EXPECT_DOUBLE_EQ(v, 2.5555555555555554);
+}
+
+TEST(ParseDouble, AgreesBitForBitWithTheCLibrary)
+{
+    // The common decimal forms take a fast path; its values, range errors and end positions must
+    // be exactly those of the C library's conversion in the "C" locale.
+    std::vector<std::string> texts = {
+        "0", "-0", "0.000", "0e-400", "-0.0e99999", "1e-310", "4.9e-324", "2.4703282292062327e-324",
+        "2.4703282292062328e-324", "2.2250738585072011e-308", "2.2250738585072014e-308", "1.7976931348623157e308",
+        "1.7976931348623159e308", "9007199254740993", "1e23", "5e", "5e+", "1.", "-.5", ".e5", "-.", "--1", "+1.5",
+        "1e5x", "0x10", "-0X1p3", "0x", "1-2", "1e-5-3", "1.2.3", "00012", "\v7", "\n-8", "\r9", "infinity", "-inf",
+        "NaN", "nan(12)", "1e99999999999999999999", "1e-99999999999999999999", "0e99999999999999999999",
+    };
+    std::mt19937_64 random(20240601);
+    const char* suffixes[] = {"", " ", ",", "km", "e", "e+", ".", "-", "x", "\xB0", "E-", "5"};
+    for (int i = 0; i < 100000; ++i) {
+        char buffer[96];
+        double d = 0;
+        switch (random() % 6) {
+        case 0: { // any finite double, shortest exact and hexadecimal
+            const uint64_t bits = random();
+            std::memcpy(&d, &bits, sizeof d);
+            if (!std::isfinite(d))
+                continue;
+            std::snprintf(buffer, sizeof buffer, random() % 4 == 0 ? "%a" : "%.17g", d);
+            break;
+        }
+        case 1:
+            std::snprintf(buffer, sizeof buffer, "%.*f", static_cast<int>(random() % 9),
+                          static_cast<double>(static_cast<int64_t>(random() % 4000000) - 2000000) / 1000.0);
+            break;
+        case 2:
+            std::snprintf(buffer, sizeof buffer, "%llu.%llue%d", static_cast<unsigned long long>(random() % 100000),
+                          static_cast<unsigned long long>(random() % 1000), static_cast<int>(random() % 700) - 350);
+            break;
+        case 3: // around the bottom of the normal range and below it
+            std::snprintf(buffer, sizeof buffer, "%.*g", static_cast<int>(random() % 18) + 1,
+                          DBL_MIN * std::ldexp(static_cast<double>(random() % 1000) + 1, -static_cast<int>(random() % 60)));
+            break;
+        case 4:
+            std::snprintf(buffer, sizeof buffer, "%s%llu", random() % 2 ? "-" : "",
+                          static_cast<unsigned long long>(random()));
+            break;
+        default:
+            std::snprintf(buffer, sizeof buffer, "%s.%03llu", random() % 3 ? "" : "-",
+                          static_cast<unsigned long long>(random() % 1000));
+            break;
+        }
+        texts.push_back(std::string(random() % 5 == 0 ? " \t" : "") + buffer + suffixes[random() % std::size(suffixes)]);
+    }
+
+    const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    ASSERT_NE(c, static_cast<locale_t>(nullptr));
+    for (const std::string& text : texts) {
+        const char* p = text.c_str();
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        char* stop = nullptr;
+        errno = 0;
+        const double expected = strtod_l(p, &stop, c);
+        const bool rangeError = errno == ERANGE;
+        const int status = *p == '\0' ? -2 : stop == p ? -1 : rangeError ? 1 : 0;
+        double v = Untouched;
+        const char* end = nullptr;
+        ASSERT_EQ(parseDouble(text.c_str(), v, &end), status) << '"' << text << '"';
+        if (status == 0) {
+            uint64_t got = 0;
+            uint64_t want = 0;
+            std::memcpy(&got, &v, sizeof got);
+            std::memcpy(&want, &expected, sizeof want);
+            if (!std::isnan(expected)) {
+                ASSERT_EQ(got, want) << '"' << text << '"';
+            }
+            ASSERT_EQ(end, stop) << '"' << text << '"';
+        }
+    }
+    freelocale(c);
 }
 
 // Makes the process's numeric locale one with a decimal comma, if the machine has or can build

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 // A compact picture of a tree: <name@line a="v">[children] and "text".
@@ -173,6 +175,20 @@ TEST(XmlReader, LineNumbersCountLineFeeds)
     EXPECT_EQ(dump(root.get()), "<root@4 a=\"1\">[<child@6>]");
 }
 
+TEST(XmlReader, SharedValuesStayIndependent)
+{
+    // Equal values may share one body; changing one of them must leave the others as read.
+    XmlStringReader reader("<a><b v=\"1.5\" w=\"1.5\"/><c v=\"1.5\">1.5</c></a>");
+    auto root = reader.readNode();
+    ASSERT_NE(root, nullptr);
+    auto* a = static_cast<XmlElement*>(root.get());
+    auto* b = static_cast<XmlElement*>(a->children[0].get());
+    auto* c = static_cast<XmlElement*>(a->children[1].get());
+    b->attributes[0].value.append('0');
+    c->attributes[0].value.clear();
+    EXPECT_EQ(dump(root.get()), "<a@1>[<b@1 v=\"1.50\" w=\"1.5\">,<c@1 v=\"\">[\"1.5\"]]");
+}
+
 TEST(XmlReader, DeepNestingNeedsNoRecursion)
 {
     const int depth = 100000;
@@ -241,7 +257,8 @@ TEST(XmlReader, NestedDoctypesFailWithoutExhaustingTheStack)
 
 class XmlFileReaderTest : public ::testing::Test {
 protected:
-    std::string path = ::testing::TempDir() + "astrava_reader_test.xml";
+    // One file per process: CTest runs the cases of this fixture side by side.
+    std::string path = ::testing::TempDir() + "astrava_reader_test_" + std::to_string(getpid()) + ".xml";
     void write(const std::string& bytes)
     {
         std::ofstream(path, std::ios::binary) << bytes;
