@@ -664,7 +664,15 @@ const uint8_t CharClass::table[256] = {
 #undef ROW
 };
 
-char upperChar(char c) { return static_cast<char>(caseTables.upper[static_cast<uint8_t>(c)]); }
+const uint8_t CharClass::upper[256] = {
+#define ROW(i) caseTables.upper[i], caseTables.upper[i + 1], caseTables.upper[i + 2], caseTables.upper[i + 3], \
+               caseTables.upper[i + 4], caseTables.upper[i + 5], caseTables.upper[i + 6], caseTables.upper[i + 7]
+    ROW(0), ROW(8), ROW(16), ROW(24), ROW(32), ROW(40), ROW(48), ROW(56),
+    ROW(64), ROW(72), ROW(80), ROW(88), ROW(96), ROW(104), ROW(112), ROW(120),
+    ROW(128), ROW(136), ROW(144), ROW(152), ROW(160), ROW(168), ROW(176), ROW(184),
+    ROW(192), ROW(200), ROW(208), ROW(216), ROW(224), ROW(232), ROW(240), ROW(248),
+#undef ROW
+};
 
 void upperCopy(char* dst, const char* src)
 {

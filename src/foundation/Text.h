@@ -108,6 +108,8 @@ enum : uint8_t {
     NameStartMark = 0x80,
 };
 extern const uint8_t table[256];
+// The Latin-1 capital of each byte (the byte itself where there is none).
+extern const uint8_t upper[256];
 inline bool has(char c, uint8_t flags) { return (table[static_cast<uint8_t>(c)] & flags) != 0; }
 inline bool has(int c, uint8_t flags) { return c >= 0 && c < 256 && (table[c] & flags) != 0; }
 } // namespace CharClass
@@ -115,7 +117,7 @@ inline bool has(int c, uint8_t flags) { return c >= 0 && c < 256 && (table[c] & 
 inline bool isWhitespace(char c) { return CharClass::has(c, CharClass::Blank | CharClass::LineEnd); }
 
 // Free functions on NUL-terminated texts and characters.
-char upperChar(char c);
+inline char upperChar(char c) { return static_cast<char>(CharClass::upper[static_cast<uint8_t>(c)]); }
 void upperCopy(char* dst, const char* src);
 int compareNoCase(const char* a, const char* b);
 int compareCollated(const char* a, const char* b);
