@@ -323,6 +323,12 @@ void Text::collapseBlanks()
 {
     if (isEmpty())
         return;
+    // Most texts have nothing to collapse; they keep (and go on sharing) their body.
+    bool changes = false;
+    for (const char* in = body_->data; !changes && in != body_->end; ++in)
+        changes = isWhitespace(*in) && (*in != ' ' || (in + 1 != body_->end && isWhitespace(in[1])));
+    if (!changes)
+        return;
     makeUnique();
     char* out = body_->data;
     bool inRun = false;
