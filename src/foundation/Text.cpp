@@ -13,8 +13,6 @@ namespace {
 
 OutOfMemoryHandler outOfMemoryHandler = nullptr;
 
-const char emptyCString[1] = {'\0'};
-
 // Capacity for a text of n characters: the smallest multiple of 4 above n.
 int64_t capacityFor(int64_t n) { return (n + 4) & ~int64_t{3}; }
 
@@ -51,8 +49,6 @@ TextBody* newBodyWith(const char* s, int32_t n)
     *body->end = '\0';
     return body;
 }
-
-void freeBody(TextBody* body) { std::free(body); }
 
 // Only an unshared body is resized, so the one handle that points at it is the one updated.
 void resizeBuffer(TextBody*& body, int32_t capacity)
@@ -106,24 +102,6 @@ Text::Text(const char* s)
         body_ = newBodyWith(s, checkedCapacity(static_cast<int64_t>(std::strlen(s))));
 }
 
-Text::Text(const Text& other) : body_(other.body_)
-{
-    if (body_ != nullptr)
-        ++body_->refs;
-}
-
-Text::~Text() { release(); }
-
-Text& Text::operator=(Text&& other) noexcept
-{
-    if (this != &other) {
-        release();
-        body_ = other.body_;
-        other.body_ = nullptr;
-    }
-    return *this;
-}
-
 Text& Text::operator=(const char* s)
 {
     if (s == nullptr)
@@ -131,13 +109,6 @@ Text& Text::operator=(const char* s)
     else
         assign(s);
     return *this;
-}
-
-void Text::release()
-{
-    if (body_ != nullptr && --body_->refs == 0)
-        freeBody(body_);
-    body_ = nullptr;
 }
 
 void Text::makeUnique()
@@ -151,8 +122,6 @@ void Text::makeUnique()
 
 // ---------------------------------------------------------------------------------------------
 // Queries
-
-const char* Text::c_str() const { return body_ ? body_->data : emptyCString; }
 
 bool Text::equals(const Text& other) const
 {
@@ -234,18 +203,6 @@ uint32_t Text::hash() const
 
 // ---------------------------------------------------------------------------------------------
 // Changing operations
-
-void Text::assign(const Text& other)
-{
-    if (body_ == other.body_)
-        return;
-    TextBody* old = body_;
-    body_ = other.body_;
-    if (body_ != nullptr)
-        ++body_->refs;
-    if (old != nullptr && --old->refs == 0)
-        freeBody(old);
-}
 
 void Text::assign(const char* s, int n)
 {
@@ -365,6 +322,12 @@ void Text::trim()
 void Text::collapseBlanks()
 {
     if (isEmpty())
+        return;
+    // Most texts have nothing to collapse; they keep (and go on sharing) their body.
+    bool changes = false;
+    for (const char* in = body_->data; !changes && in != body_->end; ++in)
+        changes = isWhitespace(*in) && (*in != ' ' || (in + 1 != body_->end && isWhitespace(in[1])));
+    if (!changes)
         return;
     makeUnique();
     char* out = body_->data;
@@ -664,7 +627,15 @@ const uint8_t CharClass::table[256] = {
 #undef ROW
 };
 
-char upperChar(char c) { return static_cast<char>(caseTables.upper[static_cast<uint8_t>(c)]); }
+const uint8_t CharClass::upper[256] = {
+#define ROW(i) caseTables.upper[i], caseTables.upper[i + 1], caseTables.upper[i + 2], caseTables.upper[i + 3], \
+               caseTables.upper[i + 4], caseTables.upper[i + 5], caseTables.upper[i + 6], caseTables.upper[i + 7]
+    ROW(0), ROW(8), ROW(16), ROW(24), ROW(32), ROW(40), ROW(48), ROW(56),
+    ROW(64), ROW(72), ROW(80), ROW(88), ROW(96), ROW(104), ROW(112), ROW(120),
+    ROW(128), ROW(136), ROW(144), ROW(152), ROW(160), ROW(168), ROW(176), ROW(184),
+    ROW(192), ROW(200), ROW(208), ROW(216), ROW(224), ROW(232), ROW(240), ROW(248),
+#undef ROW
+};
 
 void upperCopy(char* dst, const char* src)
 {

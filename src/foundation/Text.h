@@ -5,6 +5,7 @@
 // duplicated only when a sharer changes it. The empty text owns no memory.
 
 #include <cstdint>
+#include <cstdlib>
 
 struct TextBody {
     char* data;       // heap block of `capacity` bytes
@@ -19,19 +20,31 @@ public:
     Text() = default;
     explicit Text(int capacityHint);
     Text(const char* s); // NOLINT(google-explicit-constructor): texts come from literals everywhere
-    Text(const Text& other);
+    Text(const Text& other) : body_(other.body_)
+    {
+        if (body_ != nullptr)
+            ++body_->refs;
+    }
     Text(Text&& other) noexcept : body_(other.body_) { other.body_ = nullptr; }
-    ~Text();
+    ~Text() { release(); }
 
     Text& operator=(const Text& other) { assign(other); return *this; }
-    Text& operator=(Text&& other) noexcept;
+    Text& operator=(Text&& other) noexcept
+    {
+        if (this != &other) {
+            release();
+            body_ = other.body_;
+            other.body_ = nullptr;
+        }
+        return *this;
+    }
     Text& operator=(const char* s);
 
     // Queries.
     bool isEmpty() const { return body_ == nullptr || body_->length == 0; }
     int length() const { return body_ ? body_->length : 0; }
     int capacity() const { return body_ ? body_->capacity : 0; }
-    const char* c_str() const;
+    const char* c_str() const { return body_ ? body_->data : emptyChars_; }
     char first() const { return isEmpty() ? '\0' : body_->data[0]; }
     char last() const { return isEmpty() ? '\0' : body_->end[-1]; }
     char at(int i) const { return (i >= 0 && i < length()) ? body_->data[i] : '\0'; }
@@ -50,7 +63,17 @@ public:
     bool operator==(const char* s) const { return equals(s); }
 
     // Changing operations.
-    void assign(const Text& other);
+    void assign(const Text& other)
+    {
+        if (body_ == other.body_)
+            return;
+        TextBody* old = body_;
+        body_ = other.body_;
+        if (body_ != nullptr)
+            ++body_->refs;
+        if (old != nullptr && --old->refs == 0)
+            std::free(old);
+    }
     void assign(const char* s, int n);
     void assign(const char* s);
     void assign(char c);
@@ -86,9 +109,16 @@ public:
 private:
     void setLength(int n);
 
-    void release();
+    // Bodies are single malloc blocks: header and characters.
+    void release()
+    {
+        if (body_ != nullptr && --body_->refs == 0)
+            std::free(body_);
+        body_ = nullptr;
+    }
     void makeUnique();
 
+    static constexpr char emptyChars_[1] = {'\0'};
     TextBody* body_ = nullptr;
 };
 
@@ -108,6 +138,8 @@ enum : uint8_t {
     NameStartMark = 0x80,
 };
 extern const uint8_t table[256];
+// The Latin-1 capital of each byte (the byte itself where there is none).
+extern const uint8_t upper[256];
 inline bool has(char c, uint8_t flags) { return (table[static_cast<uint8_t>(c)] & flags) != 0; }
 inline bool has(int c, uint8_t flags) { return c >= 0 && c < 256 && (table[c] & flags) != 0; }
 } // namespace CharClass
@@ -115,7 +147,7 @@ inline bool has(int c, uint8_t flags) { return c >= 0 && c < 256 && (table[c] & 
 inline bool isWhitespace(char c) { return CharClass::has(c, CharClass::Blank | CharClass::LineEnd); }
 
 // Free functions on NUL-terminated texts and characters.
-char upperChar(char c);
+inline char upperChar(char c) { return static_cast<char>(CharClass::upper[static_cast<uint8_t>(c)]); }
 void upperCopy(char* dst, const char* src);
 int compareNoCase(const char* a, const char* b);
 int compareCollated(const char* a, const char* b);

@@ -40,46 +40,43 @@ uint64_t ObjectNameIndex::hashName(const char* name)
 
 void ObjectNameIndex::add(uint64_t hash, uint32_t position)
 {
-    if ((used_ + 1) * 2 > positions_.size())
+    if ((used_ + 1) * 2 > slots_.size())
         grow();
-    const size_t mask = positions_.size() - 1;
+    const size_t mask = slots_.size() - 1;
     for (size_t i = slotOf(hash, mask);; i = (i + 1) & mask) {
-        if (positions_[i] == Empty) {
-            hashes_[i] = hash;
-            positions_[i] = position;
+        Slot& slot = slots_[i];
+        if (slot.position == Empty) {
+            slot = {hash, position};
             ++used_;
             return;
         }
-        if (hashes_[i] == hash)
+        if (slot.hash == hash)
             return;
     }
 }
 
 int64_t ObjectNameIndex::find(uint64_t hash) const
 {
-    if (positions_.empty())
+    if (slots_.empty())
         return -1;
-    const size_t mask = positions_.size() - 1;
+    const size_t mask = slots_.size() - 1;
     for (size_t i = slotOf(hash, mask);; i = (i + 1) & mask) {
-        if (positions_[i] == Empty)
+        const Slot& slot = slots_[i];
+        if (slot.position == Empty)
             return -1;
-        if (hashes_[i] == hash)
-            return positions_[i];
+        if (slot.hash == hash)
+            return slot.position;
     }
 }
 
 void ObjectNameIndex::grow()
 {
-    std::vector<uint64_t> oldHashes;
-    std::vector<uint32_t> oldPositions;
-    oldHashes.swap(hashes_);
-    oldPositions.swap(positions_);
-    const size_t size = oldPositions.empty() ? 64 : oldPositions.size() * 2;
-    hashes_.assign(size, 0);
-    positions_.assign(size, Empty);
+    std::vector<Slot> old;
+    old.swap(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
     used_ = 0;
-    for (size_t i = 0; i < oldPositions.size(); ++i) {
-        if (oldPositions[i] != Empty)
-            add(oldHashes[i], oldPositions[i]);
+    for (const Slot& slot : old) {
+        if (slot.position != Empty)
+            add(slot.hash, slot.position);
     }
 }

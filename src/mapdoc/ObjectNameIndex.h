@@ -1,9 +1,10 @@
 #pragma once
 
 // ObjectNameIndex: hash of a name -> position of the first object registered under it. An open
-// addressing table of two flat arrays, so a map of 100 000 systems with a million names costs
-// two allocations per growth step instead of one per name. Hashes may collide; callers confirm
-// a hit and fall back to a search in order when it is not the name they meant.
+// addressing table in one flat array, so a map of 100 000 systems with a million names costs one
+// allocation per growth step instead of one per name, and a probe one cache line. Hashes may
+// collide; callers confirm a hit and fall back to a search in order when it is not the name they
+// meant.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,9 +26,12 @@ public:
 private:
     void grow();
 
-    // Slot i is empty when positions_[i] == Empty.
+    // A slot is empty when its position is Empty.
     static constexpr uint32_t Empty = 0xFFFFFFFFu;
-    std::vector<uint64_t> hashes_;
-    std::vector<uint32_t> positions_;
+    struct Slot {
+        uint64_t hash = 0;
+        uint32_t position = Empty;
+    };
+    std::vector<Slot> slots_;
     size_t used_ = 0;
 };

@@ -4,15 +4,17 @@
 
 namespace {
 
-// Hashes the NUL-terminated text and measures it in one pass.
-uint32_t hashAndLength(const char* text, size_t& length)
+// The slot hash of a name of `length` characters: its length and three of its characters are
+// enough to spread the few names of a table; equal hashes are told apart by comparison.
+uint32_t hashOf(const char* name, size_t length)
 {
-    uint32_t h = 2166136261u;
-    const char* p = text;
-    for (; *p != '\0'; ++p)
-        h = (h ^ static_cast<uint8_t>(*p)) * 16777619u;
-    length = static_cast<size_t>(p - text);
-    return h;
+    if (length == 0)
+        return 0;
+    const auto first = static_cast<uint8_t>(name[0]);
+    const auto middle = static_cast<uint8_t>(name[length / 2]);
+    const auto last = static_cast<uint8_t>(name[length - 1]);
+    const uint32_t h = (static_cast<uint32_t>(length) << 24) ^ (first << 16) ^ (middle << 8) ^ last;
+    return (h * 0x9E3779B1u) >> 16;
 }
 
 } // namespace
@@ -28,8 +30,8 @@ KeywordIndex::KeywordIndex(const char* const* table, int count) : table_(table)
     for (size_t i = 0; i < entries; ++i) {
         if (table[i] == nullptr)
             continue;
-        size_t length = 0;
-        for (size_t slot = hashAndLength(table[i], length) & (size - 1);; slot = (slot + 1) & (size - 1)) {
+        const size_t length = std::strlen(table[i]);
+        for (size_t slot = hashOf(table[i], length) & (size - 1);; slot = (slot + 1) & (size - 1)) {
             const int32_t held = slots_[slot];
             if (held < 0) {
                 slots_[slot] = static_cast<int32_t>(i);
@@ -44,9 +46,9 @@ KeywordIndex::KeywordIndex(const char* const* table, int count) : table_(table)
 
 int KeywordIndex::find(const char* text) const
 {
-    size_t length = 0;
+    const size_t length = std::strlen(text);
     const size_t mask = slots_.size() - 1;
-    for (size_t slot = hashAndLength(text, length) & mask;; slot = (slot + 1) & mask) {
+    for (size_t slot = hashOf(text, length) & mask;; slot = (slot + 1) & mask) {
         const int32_t held = slots_[slot];
         if (held < 0)
             return -1;

@@ -41,7 +41,8 @@ uint32_t checkedSize(size_t n)
 
 } // namespace
 
-NameList::NameList(const NameList& other) : index_(other.index_)
+NameList::NameList(const NameList& other)
+    : index_(other.index_ != nullptr ? std::make_unique<std::vector<int32_t>>(*other.index_) : nullptr)
 {
     if (other.isEmpty())
         return;
@@ -57,7 +58,6 @@ NameList::NameList(const NameList& other) : index_(other.index_)
 NameList::NameList(NameList&& other) noexcept : block_(other.block_), index_(std::move(other.index_))
 {
     other.block_ = nullptr;
-    other.index_.clear();
 }
 
 NameList& NameList::operator=(const NameList& other)
@@ -74,7 +74,6 @@ NameList& NameList::operator=(NameList&& other) noexcept
         block_ = other.block_;
         index_ = std::move(other.index_);
         other.block_ = nullptr;
-        other.index_.clear();
     }
     return *this;
 }
@@ -87,7 +86,7 @@ void NameList::clear()
         block_->count = 0;
         block_->used = 0;
     }
-    index_.clear();
+    index_.reset();
 }
 
 void NameList::reserve(size_t items, size_t bytes)
@@ -132,7 +131,7 @@ void NameList::commit(size_t length)
     ++block_->count;
     int i = count() - 1;
     if (count() > DirectSearchLimit) {
-        if (index_.empty() || static_cast<size_t>(count()) * 2 > index_.size())
+        if (index_ == nullptr || static_cast<size_t>(count()) * 2 > index_->size())
             rebuildIndex();
         else
             indexItem(i);
@@ -150,11 +149,12 @@ void NameList::indexItem(int i)
 {
     const char* upper = upperAt(i);
     size_t length = lengthAt(i);
-    size_t mask = index_.size() - 1;
+    std::vector<int32_t>& index = *index_;
+    size_t mask = index.size() - 1;
     for (size_t slot = hashBytes(upper, length) & mask;; slot = (slot + 1) & mask) {
-        int32_t held = index_[slot];
+        int32_t held = index[slot];
         if (held < 0) {
-            index_[slot] = i;
+            index[slot] = i;
             return;
         }
         if (lengthAt(held) == length && std::memcmp(upperAt(held), upper, length) == 0)
@@ -167,7 +167,9 @@ void NameList::rebuildIndex()
     size_t size = 64;
     while (size < static_cast<size_t>(count()) * 4)
         size *= 2;
-    index_.assign(size, -1);
+    if (index_ == nullptr)
+        index_ = std::make_unique<std::vector<int32_t>>();
+    index_->assign(size, -1);
     for (int i = 0; i < count(); ++i)
         indexItem(i);
 }
@@ -176,16 +178,17 @@ int NameList::findUpper(const char* upper, size_t length) const
 {
     if (length == 0)
         return -1; // items are never empty
-    if (index_.empty()) {
+    if (index_ == nullptr) {
         for (int i = 0; i < count(); ++i) {
             if (lengthAt(i) == length && std::memcmp(upperAt(i), upper, length) == 0)
                 return i;
         }
         return -1;
     }
-    size_t mask = index_.size() - 1;
+    const std::vector<int32_t>& index = *index_;
+    size_t mask = index.size() - 1;
     for (size_t slot = hashBytes(upper, length) & mask;; slot = (slot + 1) & mask) {
-        int32_t held = index_[slot];
+        int32_t held = index[slot];
         if (held < 0)
             return -1;
         if (lengthAt(held) == length && std::memcmp(upperAt(held), upper, length) == 0)

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class NameList {
@@ -93,5 +94,5 @@ private:
     // Long lists also keep an open-addressing table of item indices (first occurrence of each
     // upper-cased form), so adding or finding names stays linear even for huge name texts;
     // short lists are searched directly.
-    std::vector<int32_t> index_;
+    std::unique_ptr<std::vector<int32_t>> index_;
 };

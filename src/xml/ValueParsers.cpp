@@ -55,6 +55,32 @@ locale_t cLocale()
     return locale;
 }
 
+// Digits with an optional fraction and no exponent, 15 digits at most ("60", "-0.38"): the
+// digits make an exact integer and the fraction a division by an exact power of ten, so the one
+// rounding of the division gives the correctly rounded value, as strtod does.
+bool convertShortDecimal(const char* p, double& value, const char*& stop)
+{
+    static constexpr double powersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = *p == '-';
+    const char* q = negative ? p + 1 : p;
+    uint64_t digits = 0;
+    int count = 0;
+    int fraction = 0;
+    for (; isDigit(*q); ++q, ++count)
+        digits = digits * 10 + static_cast<uint64_t>(*q - '0');
+    if (*q == '.') {
+        for (++q; isDigit(*q); ++q, ++count, ++fraction)
+            digits = digits * 10 + static_cast<uint64_t>(*q - '0');
+    }
+    if (count == 0 || count > 15 || *q == 'e' || *q == 'E')
+        return false;
+    const double magnitude = static_cast<double>(digits) / powersOfTen[fraction];
+    value = negative ? -magnitude : magnitude;
+    stop = q;
+    return true;
+}
+
 // The common decimal form ("-12.5e3") through std::from_chars, which rounds exactly as strtod
 // does but needs no locale and is much faster. False where strtod has to decide: other white
 // space, '+', hexadecimal forms, inf and nan, and results that are not normal numbers (zero
@@ -66,6 +92,8 @@ bool convertDecimal(const char* p, double& value, const char*& stop)
         return false;
     if (q[0] == '0' && (q[1] == 'x' || q[1] == 'X'))
         return false;
+    if (convertShortDecimal(p, value, stop))
+        return true;
     // The characters a number can consist of; from_chars stops where the number ends.
     const char* last = q;
     while (isDigit(*last) || *last == '.' || *last == 'e' || *last == 'E' || *last == '+' || *last == '-')
@@ -118,6 +146,8 @@ int convertInteger(const char* p, int64_t low, int64_t high, bool allowMinus, in
 // Matches `unit` at p when no letter follows it; returns the position after it or null.
 const char* matchUnit(const char* p, const char* unit)
 {
+    if (*p != *unit)
+        return nullptr;
     size_t n = std::strlen(unit);
     if (std::strncmp(p, unit, n) == 0 && !isLetter(p[n]))
         return p + n;

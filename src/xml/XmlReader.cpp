@@ -246,31 +246,28 @@ bool XmlReader::readName(Text& name)
         next_ = run;
         read();
     } while (isNameChar(current_));
-    name = internName();
+    intern(name, nameScratch_.data(), nameScratch_.size(), recentNames_, RecentNameSlots);
     return true;
 }
 
-Text XmlReader::internName() { return intern(nameScratch_, recentNames_, RecentNameSlots); }
-
-Text XmlReader::intern(const std::string& chars, RecentText* recent, uint32_t slots)
+void XmlReader::intern(Text& out, const char* chars, size_t n, RecentText* recent, uint32_t slots)
 {
-    const uint32_t hash = shortHash(chars.data(), chars.size());
+    const uint32_t hash = shortHash(chars, n);
     RecentText& slot = recent[hash & (slots - 1)];
-    auto n = static_cast<int>(chars.size());
     // The hash is compared first, so that the body of another text is not even looked at.
-    if (slot.hash != hash || slot.text.length() != n || std::memcmp(slot.text.c_str(), chars.data(), chars.size()) != 0) {
-        slot.text.assign(chars.data(), n);
+    if (slot.hash != hash || slot.text.length() != static_cast<int>(n) || std::memcmp(slot.text.c_str(), chars, n) != 0) {
+        slot.text.assign(chars, static_cast<int>(n));
         slot.hash = hash;
     }
-    return slot.text;
+    out = slot.text;
 }
 
-void XmlReader::takeValue(Text& value)
+void XmlReader::takeValue(Text& value, const char* chars, size_t n)
 {
-    if (valueScratch_.size() <= MaxSharedValueLength)
-        value = intern(valueScratch_, recentValues_, RecentValueSlots);
+    if (n <= MaxSharedValueLength)
+        intern(value, chars, n, recentValues_, RecentValueSlots);
     else
-        value.assign(valueScratch_.data(), static_cast<int>(valueScratch_.size()));
+        value.assign(chars, static_cast<int>(n));
 }
 
 bool XmlReader::readQuoted(Text& value)
@@ -282,11 +279,24 @@ bool XmlReader::readQuoted(Text& value)
         messages_.append("' gefunden\n");
         return false;
     }
+    // Mostly the whole value lies in the buffer with none of the bytes that need a closer look:
+    // it is taken from there as it stands.
+    if (!ended_) {
+        const unsigned char* run = next_;
+        while (run != limit_ && !runStops.quoted[*run])
+            ++run;
+        if (run != limit_ && *run == '"') {
+            takeValue(value, reinterpret_cast<const char*>(next_), static_cast<size_t>(run - next_));
+            next_ = run + 1;
+            read();
+            return true;
+        }
+    }
     valueScratch_.clear();
     for (;;) {
         read();
         if (atEnd()) {
-            takeValue(value);
+            takeValue(value, valueScratch_.data(), valueScratch_.size());
             appendLinePrefix();
             messages_.append("Dateiende in einem String in Anf\xFChrungszeichen\n");
             return false;
@@ -300,7 +310,7 @@ bool XmlReader::readQuoted(Text& value)
         valueScratch_.append(reinterpret_cast<const char*>(next_), static_cast<size_t>(run - next_));
         next_ = run;
     }
-    takeValue(value);
+    takeValue(value, valueScratch_.data(), valueScratch_.size());
     read();
     return true;
 }
@@ -707,7 +717,7 @@ std::unique_ptr<XmlText> XmlReader::parseTextBlock(bool enteredAtCommentStart)
         read();
     }
     auto node = std::make_unique<XmlText>();
-    takeValue(node->text); // the white space between elements repeats all over a document
+    takeValue(node->text, text.data(), text.size()); // the white space between elements repeats everywhere
     return node;
 }
 

@@ -84,16 +84,15 @@ private:
 
     // Equal texts read close together share one body: names repeat throughout a document (tags,
     // attributes), and so do short values (numbers, units, types, affiliations). `recent` is a
-    // table of `slots` (a power of two) texts read before, indexed by hash.
+    // table of `slots` (a power of two) texts read before, indexed by hash; `out` becomes the
+    // text of chars[0..n).
     struct RecentText {
         Text text;
         uint32_t hash = 0;
     };
-    Text intern(const std::string& chars, RecentText* recent, uint32_t slots);
-    Text internName();
-    // The value or text block collected in valueScratch_, shared with an equal recent one if it
-    // is short.
-    void takeValue(Text& value);
+    void intern(Text& out, const char* chars, size_t n, RecentText* recent, uint32_t slots);
+    // A value or text block of chars[0..n), shared with an equal recent one if it is short.
+    void takeValue(Text& value, const char* chars, size_t n);
 
     int line_ = 1;
     int current_ = 0;

@@ -116,6 +116,20 @@ TEST(Text, CollapseSwapReplaceUpper)
     Text t(" a \t\n b ");
     t.collapseBlanks();
     EXPECT_STREQ(t.c_str(), " a b ");
+    const struct {
+        const char* text;
+        const char* collapsed;
+    } collapses[] = {
+        {"a b", "a b"}, {" a ", " a "}, {"a\tb", "a b"}, {"a  b", "a b"}, {"a\n", "a "}, {"  ", " "},
+        {"\r", " "}, {"a b\t", "a b "}, {"ab", "ab"},
+    };
+    for (const auto& c : collapses) {
+        Text original(c.text);
+        Text copy(original);
+        copy.collapseBlanks();
+        EXPECT_STREQ(copy.c_str(), c.collapsed) << c.text;
+        EXPECT_STREQ(original.c_str(), c.text) << "a sharer keeps its text";
+    }
 
     Text n("1.234,5");
     n.swapChars('.', ',');
