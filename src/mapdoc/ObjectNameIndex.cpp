@@ -38,25 +38,9 @@ uint64_t ObjectNameIndex::hashName(const char* name)
     return h;
 }
 
-void ObjectNameIndex::add(uint64_t hash, uint32_t position)
-{
-    if ((used_ + 1) * 2 > slots_.size())
-        grow();
-    const size_t mask = slots_.size() - 1;
-    for (size_t i = slotOf(hash, mask);; i = (i + 1) & mask) {
-        Slot& slot = slots_[i];
-        if (slot.position == Empty) {
-            slot = {hash, position};
-            ++used_;
-            return;
-        }
-        if (slot.hash == hash)
-            return;
-    }
-}
-
 int64_t ObjectNameIndex::find(uint64_t hash) const
 {
+    settle();
     if (slots_.empty())
         return -1;
     const size_t mask = slots_.size() - 1;
@@ -69,14 +53,46 @@ int64_t ObjectNameIndex::find(uint64_t hash) const
     }
 }
 
-void ObjectNameIndex::grow()
+int ObjectNameIndex::count() const
 {
-    std::vector<Slot> old;
-    old.swap(slots_);
-    slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
-    used_ = 0;
-    for (const Slot& slot : old) {
-        if (slot.position != Empty)
-            add(slot.hash, slot.position);
+    settle();
+    return static_cast<int>(used_);
+}
+
+void ObjectNameIndex::insert(const Slot& entry) const
+{
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = slotOf(entry.hash, mask);; i = (i + 1) & mask) {
+        Slot& slot = slots_[i];
+        if (slot.position == Empty) {
+            slot = entry;
+            ++used_;
+            return;
+        }
+        if (slot.hash == entry.hash)
+            return;
     }
+}
+
+void ObjectNameIndex::settle() const
+{
+    if (pending_.empty())
+        return;
+    // At most half the slots in use, whatever the waiting registrations turn out to add.
+    size_t size = slots_.empty() ? 64 : slots_.size();
+    while ((used_ + pending_.size()) * 2 > size)
+        size *= 2;
+    if (size != slots_.size()) {
+        std::vector<Slot> old(size);
+        old.swap(slots_);
+        used_ = 0;
+        for (const Slot& slot : old) {
+            if (slot.position != Empty)
+                insert(slot);
+        }
+    }
+    for (const Slot& entry : pending_)
+        insert(entry);
+    pending_.clear();
+    pending_.shrink_to_fit();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 // ObjectNameIndex: hash of a name -> position of the first object registered under it. An open
-// addressing table in one flat array, so a map of 100 000 systems with a million names costs one
-// allocation per growth step instead of one per name, and a probe one cache line. Hashes may
-// collide; callers confirm a hit and fall back to a search in order when it is not the name they
-// meant.
+// addressing table in one flat array, so a map of 100 000 systems with a million names costs a
+// few allocations instead of one per name. Hashes may collide; callers confirm a hit and fall
+// back to a search in order when it is not the name they meant.
+//
+// Registrations wait in a list until the next lookup and then enter the table together, so the
+// table is sized once for all of them instead of growing (and being rehashed) step by step.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,20 +20,25 @@ public:
     static uint64_t hashName(const char* name);
 
     // Registers `position` under `hash` unless the hash is already registered (first wins).
-    void add(uint64_t hash, uint32_t position);
+    void add(uint64_t hash, uint32_t position) { pending_.push_back({hash, position}); }
     // The position registered under `hash`, or -1.
     int64_t find(uint64_t hash) const;
-    int count() const { return static_cast<int>(used_); }
+    // The number of distinct hashes registered.
+    int count() const;
 
 private:
-    void grow();
-
     // A slot is empty when its position is Empty.
     static constexpr uint32_t Empty = 0xFFFFFFFFu;
     struct Slot {
         uint64_t hash = 0;
         uint32_t position = Empty;
     };
-    std::vector<Slot> slots_;
-    size_t used_ = 0;
+
+    // Moves the waiting registrations into the table, in the order they were made.
+    void settle() const;
+    void insert(const Slot& entry) const;
+
+    mutable std::vector<Slot> pending_;
+    mutable std::vector<Slot> slots_;
+    mutable size_t used_ = 0;
 };

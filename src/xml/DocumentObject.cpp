@@ -33,11 +33,11 @@ void DocumentObject::checkAttributes(XmlElement& element, Text& messages, uint64
     element.rewind();
     uint64_t seen = 0;
     uint64_t duplicate = 0;
-    Text name;
-    Text value;
     while (element.hasMoreAttributes()) {
-        element.nextAttribute(name, value);
-        int result = applyAttribute(name, value);
+        // Used in place, not copied: applying an attribute never changes the element.
+        const XmlAttribute& attribute = element.takeNextAttribute();
+        const Text& name = attribute.name;
+        int result = applyAttribute(name, attribute.value);
         if (result == 0) {
             messagePrefix(element, messages);
             messages.append("unbekanntes Attribut ");

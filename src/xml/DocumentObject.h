@@ -21,7 +21,8 @@ public:
     DocumentObject& operator=(const DocumentObject&) = delete;
 
     // 0: the class has no attribute of that name; k (1..64): taken, k is the attribute's number;
-    // -k: the attribute exists but the value is invalid.
+    // -k: the attribute exists but the value is invalid. `name` and `value` are the element's
+    // own texts, so an implementation must not change the element they come from.
     virtual int applyAttribute(const Text& name, const Text& value) = 0;
     // Positive: child taken; 0: tag not allowed here; -2: malformed child (checkChildren adds a
     // message); other negative: the child failed and has reported why.

@@ -50,6 +50,9 @@ public:
     const Text& attribute(const char* attributeName) const;
     bool hasMoreAttributes() const { return attributeCursor < attributes.size(); }
     void nextAttribute(Text& attributeName, Text& value);
+    // The attribute at the cursor, which moves on; only while hasMoreAttributes(). The reference
+    // stays valid until the element's attributes change.
+    const XmlAttribute& takeNextAttribute() { return attributes[attributeCursor++]; }
     XmlNode* nextChild();
     bool addAttribute(const Text& attributeName, const Text& value);
     // Deep copy, built without recursion; the copy's cursors start at the beginning.

@@ -40,16 +40,24 @@ struct RunStops {
 };
 constexpr RunStops runStops;
 
-// A hash of a short text, eight bytes at a time (the interning tables are indexed by it).
+// A hash of a short text, eight bytes at a time (the interning tables are indexed by it). The
+// last bytes are gathered in a register: copying them into a word in memory and reading it back
+// stalls the processor.
 uint32_t shortHash(const char* s, size_t n)
 {
     uint64_t h = n * 0x9E3779B97F4A7C15ull;
-    for (size_t i = 0; i < n; i += 8) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
         uint64_t chunk = 0;
-        std::memcpy(&chunk, s + i, n - i < 8 ? n - i : 8);
+        std::memcpy(&chunk, s + i, 8);
         h = (h ^ chunk) * 0xFF51AFD7ED558CCDull;
         h ^= h >> 32;
     }
+    uint64_t tail = 0;
+    for (; i < n; ++i)
+        tail = (tail << 8) | static_cast<uint8_t>(s[i]);
+    h = (h ^ tail) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
     return static_cast<uint32_t>(h);
 }
 
