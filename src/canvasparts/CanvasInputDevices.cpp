@@ -7,7 +7,7 @@
 #include "platform/Platform.h"
 
 CanvasInputDevices::CanvasInputDevices(InputInterface& inputs, std::unique_ptr<FrameCounter> counter)
-    : clock(globalSettings(), std::move(counter)), inputs_(inputs)
+    : clock([] { return globalSettings().getBool(BoolSetting::gfxVsync); }, std::move(counter)), inputs_(inputs)
 {
 }
 

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+class Settings;
+
 class CanvasParts {
 public:
     explicit CanvasParts(Direct3DFactory factory);

@@ -5,7 +5,7 @@
 // releases it; with controllers still open (windows outlive the message loop) the subsystem is
 // stopped when the last of them closes, never under an open controller.
 
-#include "input/JoystickSource.h"
+#include "platform/joystick/JoystickSource.h"
 
 #include <functional>
 #include <memory>

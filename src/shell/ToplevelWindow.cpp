@@ -54,7 +54,7 @@ ToplevelWindow::ToplevelWindow(bool fullScreen, bool screenSaverMode, const Text
     window = windowClass().create(this, 0, x, y, width, height);
     if (window == 0)
         return;
-    menu.attach(window, platform().loadMenu(MainMenuResource));
+    menu.attach(window, platform().loadMenu(menuResource(MainMenuResource)));
     platform().showWindow(window, SW_SHOWDEFAULT);
     saveWindowRect();
     if (!document.isEmpty())

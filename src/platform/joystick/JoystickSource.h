@@ -1,7 +1,7 @@
 #pragma once
 
-// What the joystick object reads from the first game controller. The state has the layout of
-// a classic extended joystick record, 68 signed 32-bit words: 0 X, 1 Y, 2 Z, 3 Rx, 4 Ry, 5 Rz,
+// What the joystick object reads from the first game controller; the joystick driver implements
+// it. The state has the layout of a classic extended joystick record, 68 signed 32-bit words: 0 X, 1 Y, 2 Z, 3 Rx, 4 Ry, 5 Rz,
 // 6 and 7 the two sliders, 8 to 11 the four hats, 12 to 43 the 128 button bytes (bit 7 means
 // pressed), 44 onward velocity, acceleration and force. Axes report in the range the object
 // set (-100..100); hats in hundredths of degrees clockwise from north, -1 when centred.
