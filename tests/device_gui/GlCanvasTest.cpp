@@ -1,11 +1,13 @@
-#include "GlFixture.h"
+#include "support/GlFixture.h"
+
+#include "support/FakeCanvasOwner.h"
 
 #include "graphics/D3DCanvas.h"
 #include "graphics/DeviceResource.h"
-#include "graphics/GraphicsFatal.h"
 #include "platform/FakePlatform.h"
 #include "platform/device/GlDirect3D.h"
-#include "shell/ToplevelWindow.h"
+
+#include <memory>
 
 namespace {
 
@@ -39,6 +41,7 @@ public:
         return true;
     }
     void sleepMs(int ms) override { sleeps += ms; }
+    void fatalError(const char* message) override { ADD_FAILURE() << message; }
 
     GlDirect3D d3d;
     std::vector<unsigned char> icons = iconImage();
@@ -102,7 +105,6 @@ public:
     void showMapCaption() override {}
     void showMapInfo() override {}
     void showWelcome() override {}
-    bool reinitialise(std::unique_ptr<MapDocument>&) override { return false; } // shows no maps
     void processInput() override { drainKeyEvents(); }
     void joystickAction(int) override {}
     void resetScene() override {}
@@ -126,14 +128,13 @@ protected:
         surface->show();
         environment = std::make_unique<GlEnvironment>(surface.get());
         setPlatform(&platform_);
-        setCanvasEnvironment(environment.get());
-        owner = ToplevelWindow::open(false, false, EmptyText);
-        ASSERT_NE(owner, nullptr);
-        platform_.moveWindow(owner->window, 0, 0, 200, 150);
+        owner = std::make_unique<FakeCanvasOwner>(200, 150);
         pump();
-        auto v = std::make_unique<SphereView>(*owner, CanvasSettings{}, true, std::make_unique<QuietInput>());
+        auto v = std::make_unique<SphereView>(*owner, *environment, CanvasSettings{}, true,
+                                              std::make_unique<QuietInput>());
         view = v.get();
-        owner->canvas = std::move(v);
+        owner->canvasWindow = view->window();
+        canvas = std::move(v);
         view->light0.type = D3DLIGHT_DIRECTIONAL;
         view->light0.direction = {0, 0, 1};
         view->light0.diffuse = {1, 1, 1, 1};
@@ -145,11 +146,9 @@ protected:
     }
     void TearDown() override
     {
-        if (owner)
-            owner->canvas.reset();
-        ToplevelWindow::windowClass().shutdown();
+        canvas.reset();
+        owner.reset();
         D3DCanvas::windowClass().shutdown();
-        setCanvasEnvironment(nullptr);
     }
     void pump()
     {
@@ -175,7 +174,8 @@ protected:
     std::unique_ptr<QWindow> surface;
     std::unique_ptr<GlEnvironment> environment;
     FakePlatform platform_;
-    ToplevelWindow* owner = nullptr;
+    std::unique_ptr<FakeCanvasOwner> owner;
+    std::unique_ptr<D3DCanvas> canvas;
     SphereView* view = nullptr;
 };
 

@@ -348,7 +348,7 @@ TEST_F(Menu, EnterExecutesThroughTheShortcutKeyOrTheCommand)
 TEST_F(Menu, AShortcutChosenInTheViewReachesItAsKeyAndCharacter)
 {
     useInstallFolder();
-    ToplevelWindow* w = ToplevelWindow::open(false, false, EmptyText);
+    ToplevelWindow* w = ToplevelWindow::open(services, false, false, EmptyText);
     ASSERT_NE(w, nullptr);
     w->fullScreenWithoutDocument();
     ASSERT_TRUE(w->canvas);

@@ -1,0 +1,37 @@
+#include "app/Services.h"
+
+#include "shell/SystemInfo.h"
+
+Services::Services(ServiceDrivers drivers)
+    : displayAdapter(std::make_unique<Direct3DAdapterProbe>(std::move(drivers.direct3D))),
+      canvasEnvironment(displayAdapter, std::move(drivers.fatalError), std::move(drivers.iconSheets),
+                        std::move(drivers.sleeper)),
+      input(std::move(drivers.openJoystick), std::move(drivers.releaseJoystick))
+{
+    shell.releaseInput = [this] { input.release(); };
+    shell.openManual = std::move(drivers.openManual);
+    shell.describeAdapter = [this](AdapterDescription& description) {
+        return describeAdapter(displayAdapter, description);
+    };
+}
+
+Services::~Services()
+{
+    displayAdapter.release();
+}
+
+std::unique_ptr<CanvasInputDevices> Services::newCanvasInput()
+{
+    return std::make_unique<CanvasInputDevices>(input);
+}
+
+bool describeAdapter(DisplayAdapter& adapter, AdapterDescription& description)
+{
+    if (adapter.adapter() == nullptr)
+        return false;
+    description.description = adapter.description;
+    description.driver = adapter.driver;
+    description.modeText = adapter.modeText;
+    description.maxTextureSize = adapter.maxTextureSize;
+    return true;
+}

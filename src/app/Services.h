@@ -1,0 +1,62 @@
+#pragma once
+
+// The program's composition root: every service of the program is made here, in one visible
+// place, from the drivers it is given (the desktop's in the program, fakes in tests), and handed
+// down by constructor: the display adapter over the device's probe, the canvas environment over
+// the adapter with the fatal-error exit, the input interface over the joystick driver, and the
+// shell's services (the viewer, the built-in images, the end of the input, the manual, the
+// adapter's description).
+//
+// Later services join as members beside these, made from drivers given the same way: sound
+// (platform/sound) and fonts (platform/font) as `std::unique_ptr` members made from a driver
+// factory in ServiceDrivers, the map viewer as `shell.createViewer`, which makes the viewer over
+// `canvasEnvironment`, `newCanvasInput()` and the other services.
+//
+// Going, the services release the display adapter (and the Direct3D object with it): the
+// program lets them go before the desktop.
+
+#include "graphics/AdapterCanvasEnvironment.h"
+#include "graphics/Direct3DAdapterProbe.h"
+#include "graphics/DisplayAdapter.h"
+#include "input/InputInterface.h"
+#include "shell/ShellServices.h"
+#include "viewer/CanvasInputDevices.h"
+
+#include <memory>
+
+// What the services are made from.
+struct ServiceDrivers {
+    // Makes the Direct3D object of the display adapter, on first use; may make none.
+    Direct3DFactory direct3D;
+    // The joystick driver: opens the first controller, stops the subsystem.
+    InputInterface::Opener openJoystick;
+    InputInterface::Release releaseJoystick;
+    // The fatal-error exit (the shell's fatalError in the program).
+    GraphicsFatalHandler fatalError;
+    // The icon sheets of the canvases, and the pause of a lost device (the thread sleeps
+    // without one).
+    AdapterCanvasEnvironment::IconSheetSource iconSheets;
+    AdapterCanvasEnvironment::Sleeper sleeper;
+    // The manual in the user's browser; without one the shell opens none.
+    std::function<void()> openManual;
+};
+
+class Services {
+public:
+    explicit Services(ServiceDrivers drivers);
+    ~Services();
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
+
+    // The input a new canvas is made with: its clock, mouse and joystick over the input
+    // interface.
+    std::unique_ptr<CanvasInputDevices> newCanvasInput();
+
+    DisplayAdapter displayAdapter;
+    AdapterCanvasEnvironment canvasEnvironment;
+    InputInterface input;
+    ShellServices shell;
+};
+
+// The display adapter's lines of the system information; false when there is no adapter.
+bool describeAdapter(DisplayAdapter& adapter, AdapterDescription& description);
