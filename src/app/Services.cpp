@@ -3,9 +3,10 @@
 #include "shell/SystemInfo.h"
 
 Services::Services(ServiceDrivers drivers)
-    : displayAdapter(std::make_unique<Direct3DAdapterProbe>(std::move(drivers.direct3D))),
-      canvasEnvironment(displayAdapter, std::move(drivers.fatalError), std::move(drivers.iconSheets),
-                        std::move(drivers.sleeper)),
+    : textureFiles(std::move(drivers.textureFiles)),
+      displayAdapter(std::make_unique<Direct3DAdapterProbe>(std::move(drivers.direct3D))),
+      canvasEnvironment(displayAdapter, std::move(drivers.fatalError), textureFiles.get(),
+                        std::move(drivers.iconSheets), std::move(drivers.sleeper)),
       input(std::move(drivers.openJoystick), std::move(drivers.releaseJoystick))
 {
     shell.releaseInput = [this] { input.release(); };

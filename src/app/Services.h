@@ -3,7 +3,7 @@
 // The program's composition root: every service of the program is made here, in one visible
 // place, from the drivers it is given (the desktop's in the program, fakes in tests), and handed
 // down by constructor: the display adapter over the device's probe, the canvas environment over
-// the adapter with the fatal-error exit, the input interface over the joystick driver, and the
+// the adapter with the texture files and the fatal-error exit, the input interface over the joystick driver, and the
 // shell's services (the viewer, the built-in images, the end of the input, the manual, the
 // adapter's description).
 //
@@ -19,6 +19,7 @@
 #include "graphics/Direct3DAdapterProbe.h"
 #include "graphics/DisplayAdapter.h"
 #include "input/InputInterface.h"
+#include "platform/device/TextureLoader.h"
 #include "shell/ShellServices.h"
 #include "viewer/CanvasInputDevices.h"
 
@@ -28,6 +29,9 @@
 struct ServiceDrivers {
     // Makes the Direct3D object of the display adapter, on first use; may make none.
     Direct3DFactory direct3D;
+    // What turns image files into textures on the canvases' devices; none makes no textures
+    // from images.
+    std::unique_ptr<TextureFiles> textureFiles;
     // The joystick driver: opens the first controller, stops the subsystem.
     InputInterface::Opener openJoystick;
     InputInterface::Release releaseJoystick;
@@ -52,6 +56,7 @@ public:
     // interface.
     std::unique_ptr<CanvasInputDevices> newCanvasInput();
 
+    std::unique_ptr<TextureFiles> textureFiles;
     DisplayAdapter displayAdapter;
     AdapterCanvasEnvironment canvasEnvironment;
     InputInterface input;

@@ -10,8 +10,10 @@
 #include <thread>
 
 AdapterCanvasEnvironment::AdapterCanvasEnvironment(DisplayAdapter& adapter, GraphicsFatalHandler fatal,
-                                                   IconSheetSource icons, Sleeper sleeper)
-    : adapter_(adapter), fatal_(std::move(fatal)), icons_(std::move(icons)), sleeper_(std::move(sleeper))
+                                                   const TextureFiles* textureFiles, IconSheetSource icons,
+                                                   Sleeper sleeper)
+    : adapter_(adapter), fatal_(std::move(fatal)), textureFiles_(textureFiles), icons_(std::move(icons)),
+      sleeper_(std::move(sleeper))
 {
 }
 

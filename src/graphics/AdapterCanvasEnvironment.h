@@ -21,12 +21,15 @@ public:
     // Without an icon source the canvas has no icon sheets; without a sleeper the thread sleeps;
     // without a fatal handler a fatal error prints its message and aborts. The adapter outlives
     // the environment.
+    // The texture files, when there are any, outlive the environment too.
     explicit AdapterCanvasEnvironment(DisplayAdapter& adapter, GraphicsFatalHandler fatal = {},
-                                      IconSheetSource icons = {}, Sleeper sleeper = {});
+                                      const TextureFiles* textureFiles = nullptr, IconSheetSource icons = {},
+                                      Sleeper sleeper = {});
 
     Direct3D* direct3D() override;
     int maxTextureSize() override;
     DisplayMode desktopMode() override;
+    const TextureFiles* textureFiles() override { return textureFiles_; }
     bool gfxSafetyMode() override;
     bool gfxVsync() override;
     bool windowMenu() override;
@@ -40,6 +43,7 @@ public:
 private:
     DisplayAdapter& adapter_;
     GraphicsFatalHandler fatal_;
+    const TextureFiles* textureFiles_;
     IconSheetSource icons_;
     Sleeper sleeper_;
 };

@@ -2,8 +2,8 @@
 
 // What the canvas needs from beside the graphics platform, as two narrow seams:
 // - CanvasEnvironment, shared by the canvases of the program: the Direct3D object and the
-//   adapter facts, the global settings the canvas reads, the built-in icon images, the pause of
-//   a lost device and the fatal-error exit.
+//   adapter facts, the texture files, the global settings the canvas reads, the built-in icon
+//   images, the pause of a lost device and the fatal-error exit.
 // - CanvasInput, one per canvas: its frame clock (with the timed tasks), mouse and joystick.
 // The program's composition root connects them to the display adapter, the settings and the
 // input devices and hands them to every canvas it makes; tests put fakes in.
@@ -13,6 +13,8 @@
 #include "platform/device/Direct3D.h"
 
 #include <cstdint>
+
+class TextureFiles;
 
 class CanvasEnvironment {
 public:
@@ -26,6 +28,8 @@ public:
     virtual bool gfxSafetyMode() = 0;
     virtual bool gfxVsync() = 0;
     virtual bool windowMenu() = 0;
+    // What turns image files into textures on the devices the canvases make; null for none.
+    virtual const TextureFiles* textureFiles() = 0;
     // The two icon sheets as TGA file images in memory (sheet 0 and 1); false when missing.
     virtual bool iconSheetImage(int sheet, const void*& data, uint32_t& size) = 0;
     virtual void sleepMs(int milliseconds) = 0;

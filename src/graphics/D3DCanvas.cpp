@@ -247,6 +247,7 @@ bool D3DCanvas::createDeviceIn(Direct3D& d3d)
     }
     CanvasEnvironment* failures = &env;
     device->setFailureHandler([failures](const char* message) { failures->fatalError(message); });
+    device->setTextureFiles(env.textureFiles());
 
     // Which texture format text and overlays get; the probe's result itself is not used.
     [&] {

@@ -42,7 +42,9 @@ public:
     }
     void sleepMs(int ms) override { sleeps += ms; }
     void fatalError(const char* message) override { ADD_FAILURE() << message; }
+    const TextureFiles* textureFiles() override { return &pictures; }
 
+    QtTextureFiles pictures;
     GlDirect3D d3d;
     std::vector<unsigned char> icons = iconImage();
     int sleeps = 0;

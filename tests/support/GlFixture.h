@@ -5,6 +5,7 @@
 
 #include "graphics/MatrixMath.h"
 #include "platform/device/GlDevice.h"
+#include "platform/device/QtTextureFiles.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -64,6 +65,7 @@ protected:
         p.enableAutoDepthStencil = true;
         p.autoDepthStencilFormat = D3DFMT_D24X8;
         ASSERT_EQ(GlDevice::create(window.get(), p, device), D3D_OK);
+        device->setTextureFiles(&pictures);
         QCoreApplication::processEvents();
     }
 
@@ -86,6 +88,7 @@ protected:
     Rgb pixel(uint32_t x, uint32_t y) const { return rgbOf(frame[size_t(y) * Width + x]); }
 
     std::unique_ptr<QWindow> window;
+    QtTextureFiles pictures;
     std::unique_ptr<GlDevice> device;
     std::vector<uint32_t> frame;
 };

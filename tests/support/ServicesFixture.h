@@ -14,6 +14,7 @@
 #include "mapdoc/DocumentLoader.h"
 #include "platform/FakePlatform.h"
 #include "platform/device/FakeDevice.h"
+#include "platform/device/FakeTextureFiles.h"
 #include "shell/ToplevelWindow.h"
 
 #include "support/FatalRecorder.h"
@@ -112,6 +113,7 @@ protected:
             d3d = made.get();
             return made;
         };
+        drivers.textureFiles = std::make_unique<FakeTextureFiles>();
         drivers.openJoystick = [this]() -> std::unique_ptr<JoystickSource> {
             if (!stickAttached)
                 return nullptr;

@@ -6,6 +6,7 @@
 #include "platform/FakePlatform.h"
 #include "platform/Keys.h"
 #include "platform/device/FakeDevice.h"
+#include "platform/device/FakeTextureFiles.h"
 #include "resources/MenuResource.h"
 #include "shell/ShellServices.h"
 #include "viewer/ToplevelCanvas.h"
@@ -48,7 +49,9 @@ public:
     }
     void sleepMs(int ms) override { sleeps.push_back(ms); }
     void fatalError(const char* message) override { fatal.handler()(message); }
+    const TextureFiles* textureFiles() override { return &textures; }
 
+    FakeTextureFiles textures;
     FatalRecorder fatal;
     FakeDirect3D d3d;
     bool available = true;

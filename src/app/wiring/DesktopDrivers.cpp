@@ -4,6 +4,7 @@
 #include "foundation/InstallDir.h"
 #include "platform/QtPlatform.h"
 #include "platform/device/GlDirect3D.h"
+#include "platform/device/QtTextureFiles.h"
 #include "platform/joystick/SdlJoystick.h"
 #include "shell/Manual.h"
 #include "shell/MessageBoxes.h"
@@ -19,6 +20,7 @@ ServiceDrivers desktopDrivers(QtPlatform& desktop)
             return nullptr;
         return direct3D;
     };
+    drivers.textureFiles = std::make_unique<QtTextureFiles>();
     drivers.openJoystick = openFirstJoystick;
     drivers.releaseJoystick = releaseJoystickSubsystem;
     drivers.fatalError = [](const char* message) { fatalError(message); };

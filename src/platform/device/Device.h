@@ -16,6 +16,7 @@
 #include <vector>
 
 class Device;
+class TextureFiles;
 
 class VertexBuffer {
 public:
@@ -139,6 +140,12 @@ public:
     void setFailureHandler(std::function<void(const char* message)> handler) { failureHandler_ = std::move(handler); }
     void reportFailure(const char* message);
 
+    // What turns image files into textures for this device (TextureLoader.h), given by whoever
+    // made the device; null when the device makes no textures from images. Not owned.
+    void setTextureFiles(const TextureFiles* files) { textureFiles_ = files; }
+    const TextureFiles* textureFiles() const { return textureFiles_; }
+
 private:
     std::function<void(const char* message)> failureHandler_;
+    const TextureFiles* textureFiles_ = nullptr;
 };
