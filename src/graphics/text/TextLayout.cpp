@@ -203,9 +203,10 @@ Text wrapText(const FontSet& fonts, const Text& text, int& maxWidth, int& height
             int w = fonts.styleWidth(style, t + i, j - i);
             if (x + w < maxWidth) {
                 x += w;
-            } else if (w > maxWidth) {
-                // A word wider than the line gets a line of its own and stays whole; what follows
-                // it breaks at the next separator, since the line is already full.
+            } else if (w >= maxWidth) {
+                // A word as wide as the line or wider gets a line of its own and stays whole
+                // (at the start of a line without an empty one before it); what follows it
+                // breaks at the next separator, since the line is already full.
                 if (x > 0) {
                     out.append('\n');
                     height += lh;
