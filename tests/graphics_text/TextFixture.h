@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 class FakeTextTest : public ::testing::Test {
 protected:
@@ -35,6 +37,33 @@ inline std::string shown(const std::string& s)
             std::snprintf(b, sizeof b, "\\x%02X", c);
             out += b;
         }
+    }
+    return out;
+}
+
+// The positions of the sprite draws in the fake device's log, in order.
+struct DrawAt {
+    int x = 0;
+    int y = 0;
+    std::string rect;
+    std::string colour;
+};
+
+inline std::vector<DrawAt> spriteDraws(const FakeDevice& device)
+{
+    std::vector<DrawAt> out;
+    for (const std::string& e : device.log()) {
+        if (e.rfind("sprite.draw ", 0) != 0)
+            continue;
+        DrawAt d;
+        auto rect = e.find(" rect "), at = e.find(" at "), colour = e.find(" colour ");
+        if (rect != std::string::npos)
+            d.rect = e.substr(rect + 6, at - rect - 6);
+        if (at != std::string::npos)
+            std::sscanf(e.c_str() + at + 4, "%d", &d.x), std::sscanf(e.c_str() + e.find(',', at) + 1, "%d", &d.y);
+        if (colour != std::string::npos)
+            d.colour = e.substr(colour + 8);
+        out.push_back(d);
     }
     return out;
 }
