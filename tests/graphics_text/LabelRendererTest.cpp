@@ -87,14 +87,14 @@ TEST_F(LabelTest, SmallLabelsAreDrawnFromTheirPageRectangle)
     ASSERT_EQ(labels.pages.size(), 1u);
     EXPECT_EQ(labels.pages[0]->rowCount, 19); // 256 / 13
     EXPECT_EQ(sol.labels[0].state, 1);
-    EXPECT_EQ(sol.labels[0].rect[2], 18);
+    EXPECT_EQ(sol.labels[0].rect[2], 20); // the text and a pixel on either side
     auto draws = drawsSince();
-    // The text went into the page in white; the page is drawn at x = 5 * 5 / 4 + 100 + 4,
-    // y = 50 - (13 / 3 + 1) in the label colour.
+    // The text went into the page in white; the page is drawn at x = 5 * 5 / 4 + 100 + 4 (less
+    // the pixel kept on the left), y = 50 - (13 / 3 + 1) in the label colour.
     ASSERT_FALSE(draws.empty());
     EXPECT_EQ(draws.front().colour, "ffffffff");
-    EXPECT_EQ(draws.back().rect, "0,0,18,13");
-    EXPECT_EQ(draws.back().x, 110);
+    EXPECT_EQ(draws.back().rect, "0,0,20,13");
+    EXPECT_EQ(draws.back().x, 109);
     EXPECT_EQ(draws.back().y, 45);
     EXPECT_EQ(draws.back().colour, "ffe0c0a0");
     EXPECT_TRUE(device.errors().empty());
@@ -103,25 +103,25 @@ TEST_F(LabelTest, SmallLabelsAreDrawnFromTheirPageRectangle)
     labels.drawNodeLabel(sol, 0, "Sol");
     draws = drawsSince();
     ASSERT_EQ(draws.size(), 1u);
-    EXPECT_EQ(draws[0].rect, "0,0,18,13");
+    EXPECT_EQ(draws[0].rect, "0,0,20,13");
 
     // The next label goes beside it; the contrast flag picks the other colour.
     DepthNode& other = nodeAt(10, 20, 13);
     other.setFlag(0x8, true);
     labels.drawNodeLabel(other, 1, "Alpha");
     EXPECT_EQ(other.labels[1].state, 1);
-    EXPECT_EQ(other.labels[1].rect[0], 18);
-    EXPECT_EQ(other.labels[1].rect[2], 48);
+    EXPECT_EQ(other.labels[1].rect[0], 20);
+    EXPECT_EQ(other.labels[1].rect[2], 52);
     draws = drawsSince();
     EXPECT_EQ(draws.back().colour, "ff102030");
-    EXPECT_EQ(draws.back().x, 13 * 5 / 4 + 10 + 4);
+    EXPECT_EQ(draws.back().x, 13 * 5 / 4 + 10 + 4 - 1);
 }
 
 TEST_F(LabelTest, RowsFillAndThenANewPageIsMade)
 {
     service.override[int('W')] = 501;
     make();
-    // 501 + 6 leaves 5 pixels in each row: less than 10, so the row takes no more.
+    // 501 + 6 + 2 leaves 3 pixels in each row: less than 10, so the row takes no more.
     for (int i = 0; i < 19; ++i) {
         DepthNode& n = nodeAt(0, 0, 3);
         labels.drawNodeLabel(n, 0, "Wx");
@@ -137,7 +137,7 @@ TEST_F(LabelTest, RowsFillAndThenANewPageIsMade)
 
 TEST_F(LabelTest, LabelsThatCannotBeCachedTakeTheFontPath)
 {
-    service.override[int('W')] = 300;
+    service.override[int('W')] = 260;
     canvas.maxTextureSize = 256; // pages 256 x 256
     make();
     // Wider than a page: never cached.

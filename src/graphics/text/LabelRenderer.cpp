@@ -9,6 +9,10 @@
 namespace {
 
 constexpr int RoomLeft = 10; // a row with less free width takes no more labels
+// Glyphs may reach a pixel past their advances on either side (italic overhangs, accents); a
+// label's rectangle keeps that pixel on both sides, so the cached label shows all its ink and
+// none of its neighbour's.
+constexpr int Margin = 1;
 // Pages are cleared to transparent white: the white text drawn into them keeps every pixel
 // white and leaves only the coverage in the alpha.
 constexpr uint32_t PageClear = 0x00FFFFFFu;
@@ -102,7 +106,7 @@ void LabelRenderer::renderIntoPage(LabelPage& page, const Text& text, const Rect
     device.getRenderTarget(&savedTarget);
     device.getDepthStencilSurface(&savedDepth);
     if (device.setRenderTarget(page.surface, nullptr) == D3D_OK)
-        fonts[0].drawLine(false, text.c_str(), text.length(), rect.left, rect.top, PageText, nullptr,
+        fonts[0].drawLine(false, text.c_str(), text.length(), rect.left + Margin, rect.top, PageText, nullptr,
                           DT_COVERAGETARGET);
     if (device.setRenderTarget(savedTarget, savedDepth) != D3D_OK)
         graphicsFatalError("ouch!");
@@ -110,7 +114,7 @@ void LabelRenderer::renderIntoPage(LabelPage& page, const Text& text, const Rect
 
 void LabelRenderer::cacheLabel(LabelSlot& slot, const Text& text)
 {
-    int w = fonts[0].fontWidth(false, text.c_str(), text.length());
+    int w = fonts[0].fontWidth(false, text.c_str(), text.length()) + 2 * Margin;
     Rect rect;
     for (size_t k = pages.size(); k-- > 0;) {
         LabelPage& page = *pages[k];
@@ -157,7 +161,7 @@ void LabelRenderer::drawNodeLabel(DepthNode& node, int index, const Text& text)
         if (slot.state > 0 && size_t(slot.state) <= pages.size()) {
             LabelPage& page = *pages[size_t(slot.state) - 1];
             Rect source{slot.rect[0], slot.rect[1], slot.rect[2], slot.rect[3]};
-            const float at[2] = {float(x), float(sy - classRaise[0])};
+            const float at[2] = {float(x - Margin), float(sy - classRaise[0])};
             canvas.sprite->begin();
             canvas.sprite->draw(page.texture.get(), &source, nullptr, nullptr, 0.0f, at, colour);
             canvas.sprite->end();
