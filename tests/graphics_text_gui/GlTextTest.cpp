@@ -297,3 +297,29 @@ TEST_F(GlTextTest, CachedAndUncachedLabelsLookTheSame)
     // Full ink shows the label colour itself (0xE0), not its square (0xC4).
     EXPECT_GE(brightest, 0xDC);
 }
+
+// A laid-out table on the device: the right-aligned column ends at its edge less the gap in
+// every row, the left-aligned one starts at the table's left.
+TEST_F(GlTextTest, RightAlignedCellsEndAtTheirColumnEdge)
+{
+    FontSet fonts;
+    ASSERT_TRUE(fonts.createFontSet(*service, *device, "Arial", "Arial", 14));
+    int width = 100, height = 0;
+    Text wrapped = wrapText(fonts, "\x86*Name\t~Abstand\nMond\t~xyz\x87", width, height);
+    int columns = 0, edges[MaxTableColumns];
+    ASSERT_TRUE(readTableHeader(wrapped.c_str(), wrapped.length(), 1, columns, edges));
+    ASSERT_EQ(columns, 2);
+    const int left = 8, top = 10;
+    startFrame();
+    drawText(fonts, wrapped, left, top, 0xFFFFFFFF, nullptr);
+    endFrame("table");
+    int rightEdge = left + edges[1] - fonts.columnGap;
+    for (int row = 0; row < 2; ++row) {
+        int y = top + row * fonts.lineHeight;
+        Box second = inkIn(Rect{left + edges[0], y, int(Width), y + fonts.lineHeight});
+        Box first = inkIn(Rect{0, y, left + edges[0], y + fonts.lineHeight});
+        ASSERT_FALSE(second.empty()) << row;
+        EXPECT_NEAR(second.right, rightEdge - 1, 2) << row;
+        EXPECT_NEAR(first.left, left, 2) << row;
+    }
+}
