@@ -1,22 +1,19 @@
 #include "graphics/text/TextDrawing.h"
 
 #include "graphics/text/TextLayout.h"
-#include "mapdoc/RichText.h"
+#include "graphics/text/MarkupBytes.h"
 
 TextPanel::~TextPanel() = default;
 
 namespace {
 
-unsigned char at(const char* t, int i, int n) { return i < n ? static_cast<unsigned char>(t[i]) : 0; }
+using markup::at;
+using markup::isCellEnd;
+using markup::isStyleByte;
 
 bool isControl(unsigned char b)
 {
     return b == 0 || b == '\t' || b == '\n' || (b >= MarkupRegular && b <= MarkupTableEnd);
-}
-
-bool isCellEnd(unsigned char b)
-{
-    return b == 0 || b == '\t' || b == '\n' || b == MarkupParagraph || b == MarkupTableEnd;
 }
 
 // Width of a cell from `i` to its end, style bytes followed.
@@ -25,7 +22,7 @@ int cellWidth(const FontSet& fonts, const char* t, int n, int i, int style)
     int w = 0;
     while (!isCellEnd(at(t, i, n))) {
         unsigned char b = at(t, i, n);
-        if (b >= MarkupRegular && b <= MarkupBoldItalic) {
+        if (isStyleByte(b)) {
             style = b - MarkupRegular;
             ++i;
             continue;

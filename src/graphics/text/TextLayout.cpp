@@ -1,10 +1,14 @@
 #include "graphics/text/TextLayout.h"
 
-#include "mapdoc/RichText.h"
+#include "graphics/text/MarkupBytes.h"
 
 #include <algorithm>
 
 namespace {
+
+using markup::at;
+using markup::isCellEnd;
+using markup::isStyleByte;
 
 bool isWordByte(const char* t, int i, int n)
 {
@@ -22,15 +26,6 @@ bool isWordByte(const char* t, int i, int n)
         return b < MarkupRegular || b > MarkupTableEnd;
     }
 }
-
-bool isCellEnd(unsigned char b)
-{
-    return b == 0 || b == '\t' || b == '\n' || b == MarkupParagraph || b == MarkupTableEnd;
-}
-
-bool isStyleByte(unsigned char b) { return b >= MarkupRegular && b <= MarkupBoldItalic; }
-
-unsigned char at(const char* t, int i, int n) { return i < n ? static_cast<unsigned char>(t[i]) : 0; }
 
 void trimTrailingWhitespace(Text& t)
 {
