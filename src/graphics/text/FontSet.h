@@ -7,6 +7,9 @@
 // The face is looked for in a chain of candidates: the face asked for, the fallback face, then
 // "Verdana", "Arial", "Courier New", "Courier" and "Times New Roman"; the first that exists is
 // taken (names are cut to 31 characters, as face names are).
+//
+// A font set is a device object: its glyph textures belong to the device, so it is released
+// (or destroyed) before the device is.
 
 #include "foundation/Text.h"
 #include "graphics/text/DeviceFont.h"

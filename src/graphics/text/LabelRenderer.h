@@ -8,7 +8,8 @@
 // Text is drawn white into the pages, whose alpha ends as the glyph coverage, so that the
 // sprite's colour gives the label its colour once and a cached label looks like one drawn with
 // the font. Pages are only added, never compacted; they die with the renderer, after which the
-// label slots of the map must be reset (they name pages by number).
+// label slots of the map must be reset (they name pages by number). The renderer is a device
+// object: it is destroyed before its device.
 
 #include "foundation/Text.h"
 #include "graphics/text/FontSet.h"
