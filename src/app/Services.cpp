@@ -7,7 +7,8 @@ Services::Services(ServiceDrivers drivers)
       displayAdapter(std::make_unique<Direct3DAdapterProbe>(std::move(drivers.direct3D))),
       canvasEnvironment(displayAdapter, std::move(drivers.fatalError), textureFiles.get(),
                         std::move(drivers.iconSheets), std::move(drivers.sleeper)),
-      input(std::move(drivers.openJoystick), std::move(drivers.releaseJoystick))
+      input(std::move(drivers.openJoystick), std::move(drivers.releaseJoystick)),
+      fonts(std::move(drivers.fonts))
 {
     shell.releaseInput = [this] { input.release(); };
     shell.openManual = std::move(drivers.openManual);

@@ -7,10 +7,10 @@
 // shell's services (the viewer, the built-in images, the end of the input, the manual, the
 // adapter's description).
 //
-// Later services join as members beside these, made from drivers given the same way: sound
-// (platform/sound) and fonts (platform/font) as `std::unique_ptr` members made from a driver
-// factory in ServiceDrivers, the map viewer as `shell.createViewer`, which makes the viewer over
-// `canvasEnvironment`, `newCanvasInput()` and the other services.
+// The font service (platform/font) is handed over by the drivers and kept for the viewer's font
+// sets and label renderer. Later services join the same way: sound (platform/sound) as a
+// `std::unique_ptr` member taken from ServiceDrivers, the map viewer as `shell.createViewer`,
+// which makes the viewer over `canvasEnvironment`, `newCanvasInput()`, `fonts` and the others.
 //
 // Going, the services release the display adapter (and the Direct3D object with it): the
 // program lets them go before the desktop.
@@ -20,6 +20,7 @@
 #include "graphics/DisplayAdapter.h"
 #include "input/InputInterface.h"
 #include "platform/device/TextureLoader.h"
+#include "platform/font/FontService.h"
 #include "shell/ShellServices.h"
 #include "viewer/CanvasInputDevices.h"
 
@@ -32,6 +33,8 @@ struct ServiceDrivers {
     // What turns image files into textures on the canvases' devices; none makes no textures
     // from images.
     std::unique_ptr<TextureFiles> textureFiles;
+    // The desktop's fonts; without one the viewer draws no text.
+    std::unique_ptr<FontService> fonts;
     // The joystick driver: opens the first controller, stops the subsystem.
     InputInterface::Opener openJoystick;
     InputInterface::Release releaseJoystick;
@@ -60,6 +63,7 @@ public:
     DisplayAdapter displayAdapter;
     AdapterCanvasEnvironment canvasEnvironment;
     InputInterface input;
+    std::unique_ptr<FontService> fonts; // null when the drivers bring none
     ShellServices shell;
 };
 

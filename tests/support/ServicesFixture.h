@@ -15,6 +15,7 @@
 #include "platform/FakePlatform.h"
 #include "platform/device/FakeDevice.h"
 #include "platform/device/FakeTextureFiles.h"
+#include "platform/font/FakeFontService.h"
 #include "shell/ToplevelWindow.h"
 
 #include "support/FatalRecorder.h"
@@ -114,6 +115,7 @@ protected:
             return made;
         };
         drivers.textureFiles = std::make_unique<FakeTextureFiles>();
+        drivers.fonts = std::make_unique<FakeFontService>();
         drivers.openJoystick = [this]() -> std::unique_ptr<JoystickSource> {
             if (!stickAttached)
                 return nullptr;

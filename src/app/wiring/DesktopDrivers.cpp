@@ -5,6 +5,7 @@
 #include "platform/QtPlatform.h"
 #include "platform/device/GlDirect3D.h"
 #include "platform/device/QtTextureFiles.h"
+#include "platform/font/QtFontService.h"
 #include "platform/joystick/SdlJoystick.h"
 #include "shell/Manual.h"
 #include "shell/MessageBoxes.h"
@@ -21,6 +22,7 @@ ServiceDrivers desktopDrivers(QtPlatform& desktop)
         return direct3D;
     };
     drivers.textureFiles = std::make_unique<QtTextureFiles>();
+    drivers.fonts = createQtFontService();
     drivers.openJoystick = openFirstJoystick;
     drivers.releaseJoystick = releaseJoystickSubsystem;
     drivers.fatalError = [](const char* message) { fatalError(message); };
