@@ -1,0 +1,376 @@
+// The cues as OpenAL Soft mixes them, caught by its wave-file writer: where they start, how loud
+// they are, where the pan puts them, how fast they play and how they loop.
+
+#include "platform/sound/OpenAlSoundService.h"
+
+#include "foundation/InstallDir.h"
+#include "media/SoundEngine.h"
+#include "platform_sound_openal/CapturedOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double Rate = 44100.0;
+constexpr size_t Npos = std::string::npos;
+
+size_t frames(double seconds) { return static_cast<size_t>(seconds * Rate); }
+double gainOf(int hundredths) { return std::pow(10.0, hundredths / 2000.0); }
+
+// One folder per test process, handed to the re-executed copies through the environment.
+fs::path scratch()
+{
+    if (const char* dir = std::getenv("ASTRAVA_SOUND_CAPTURE_DIR"))
+        return dir;
+    fs::path dir = fs::temp_directory_path() / ("astrava-capture-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    ::setenv("ASTRAVA_SOUND_CAPTURE_DIR", dir.c_str(), 1);
+    return dir;
+}
+
+// The scenario side, in the fresh process: the service over the configured output and an
+// engine over the install folder as it ships.
+class Session {
+public:
+    Session()
+    {
+        InstallDir = ASTRAVA_SOURCE_DIR "/data";
+        service_ = createOpenAlSoundService();
+        opened_ = std::chrono::steady_clock::now();
+        if (!service_->usable()) {
+            std::fputs("OpenAL did not open the wave-file output\n", stderr);
+            std::_Exit(3);
+        }
+        engine_ = std::make_unique<SoundEngine>(*service_, 1.0f);
+    }
+    SoundEngine& engine() { return *engine_; }
+    int cue(const char* name, float baseVolume)
+    {
+        int i = engine_->addSound(name, baseVolume);
+        if (!engine_->sound(i)->available()) {
+            std::fprintf(stderr, "cue %s not found\n", name);
+            std::_Exit(4);
+        }
+        return i;
+    }
+    void play(int cue, bool loop)
+    {
+        playCalled_ = sinceOpened();
+        if (!engine_->play(cue, loop)) {
+            std::fputs("the cue did not play\n", stderr);
+            std::_Exit(5);
+        }
+        playReturned_ = sinceOpened();
+    }
+    static void wait(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+    // Closes the output, which completes the file, and ends the process.
+    [[noreturn]] void end(const fs::path& notes)
+    {
+        engine_.reset();
+        service_.reset();
+        std::ofstream(notes) << playCalled_ << ' ' << playReturned_;
+        std::_Exit(0);
+    }
+
+private:
+    double sinceOpened() const
+    {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - opened_).count();
+    }
+
+    std::unique_ptr<SoundService> service_;
+    std::unique_ptr<SoundEngine> engine_;
+    std::chrono::steady_clock::time_point opened_;
+    double playCalled_ = 0;
+    double playReturned_ = 0;
+};
+
+struct Capture {
+    CapturedOutput output;
+    // Seconds from the opening of the output to the last play call and to its return.
+    double playCalled = 0;
+    double playReturned = 0;
+};
+
+class OpenAlCaptureTest : public ::testing::Test {
+protected:
+    // A fresh process for every capture, not a fork of this one.
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+    // Only this process gets here; the copies end inside their scenario.
+    static void TearDownTestSuite() { fs::remove_all(scratch()); }
+
+    // Runs the scenario in a fresh process that mixes into a file and returns what was mixed.
+    Capture capture(const char* name, void (*scenario)(Session&))
+    {
+        fs::path dir = scratch();
+        fs::path file = dir / (std::string(name) + ".wav");
+        fs::path config = dir / (std::string(name) + ".conf");
+        fs::path notes = dir / (std::string(name) + ".txt");
+        std::ofstream(config) << "drivers = wave\n"
+                                 "frequency = 44100\n"
+                                 "channels = stereo\n"
+                                 "sample-type = float32\n"
+                                 "period_size = 256\n"
+                                 "periods = 4\n"
+                                 "hrtf = false\n"
+                                 "output-limiter = false\n"
+                                 "dither = false\n"
+                                 "resampler = linear\n"
+                                 "rt-prio = 1\n"
+                                 "[wave]\n"
+                                 "file = "
+                              << file.string() << "\n";
+        ::setenv("ALSOFT_CONF", config.c_str(), 1);
+        EXPECT_EXIT(
+            {
+                Session session;
+                scenario(session);
+                session.end(notes);
+            },
+            ::testing::ExitedWithCode(0), "");
+        Capture c;
+        c.output = readCapture(file.string());
+        std::ifstream(notes) >> c.playCalled >> c.playReturned;
+        return c;
+    }
+};
+
+} // namespace
+
+TEST_F(OpenAlCaptureTest, SelectCueStartsAtOnceSilentlyThenAtBaseSquaredInBothChannels)
+{
+    Capture c = capture("onset", [](Session& s) {
+        int select = s.cue("select", 0.95f);
+        s.wait(100);
+        s.play(select, false);
+        s.wait(300);
+    });
+    const CapturedOutput& o = c.output;
+    std::vector<float> cue = cueSamples("select");
+    ASSERT_GT(o.frames(), frames(0.3));
+    size_t audible = firstAudible(o.left);
+    ASSERT_NE(audible, Npos) << "the cue was heard";
+    size_t start = cueStart(o.left, cue, audible > frames(0.2) ? audible - frames(0.2) : 0, audible, frames(0.03));
+
+    // Nothing before the cue, and it starts while it is played: the mixer runs in real time, a
+    // block of 256 samples at a time, and may fall a little behind under load.
+    EXPECT_EQ(firstAudible(o.right), audible) << "both channels start together";
+    EXPECT_GT(start / Rate, c.playCalled - 0.05);
+    EXPECT_LT(start / Rate, c.playReturned + 0.05);
+    // Its first moments are silent: the level comes only after the pause.
+    double silentStart = (audible - start) / Rate;
+    EXPECT_GT(silentStart, 0.005);
+    EXPECT_LT(silentStart, 0.15);
+    // Then the cue itself, unpanned, at -975 hundredths of a decibel (0.95 * 0.95).
+    size_t from = audible - start + frames(0.01);
+    EXPECT_NEAR(fittedGain(o.left, cue, start, from, cue.size()), gainOf(-975), 0.003);
+    EXPECT_NEAR(fittedGain(o.right, cue, start, from, cue.size()), gainOf(-975), 0.003);
+    double worst = 0;
+    for (size_t k = from; k < cue.size(); ++k)
+        worst = std::max(worst, std::fabs(o.left[start + k] - gainOf(-975) * cue[k]));
+    EXPECT_LT(worst, 1e-3) << "the samples are the cue's";
+    size_t end = lastAudible(o.left);
+    EXPECT_LE(end, start + cue.size()) << "a single play, not a loop";
+}
+
+TEST_F(OpenAlCaptureTest, VolumeStepsAreTheirRatioInDecibels)
+{
+    Capture c = capture("volume", [](Session& s) {
+        int hyper = s.cue("hyper", 1.0f);
+        s.play(hyper, true);
+        s.wait(250);
+        s.engine().setVolume(hyper, 0.9f); // -1000: a tenth of the power
+        s.wait(250);
+        s.engine().stop(hyper);
+        s.wait(50);
+    });
+    const CapturedOutput& o = c.output;
+    std::vector<float> cue = cueSamples("hyper");
+    size_t audible = firstAudible(o.left);
+    ASSERT_NE(audible, Npos);
+    size_t start = cueStart(o.left, cue, audible > frames(0.2) ? audible - frames(0.2) : 0, audible, frames(0.1));
+    size_t end = lastAudible(o.left);
+    ASSERT_GT(end, audible + frames(0.45));
+    // A stretch at the full level right after the start, one at the lower level before the stop.
+    double loud = fittedGain(o.left, cue, start, audible - start + frames(0.02), audible - start + frames(0.15));
+    double soft = fittedGain(o.left, cue, start, end - start - frames(0.15), end - start - frames(0.02));
+    EXPECT_NEAR(loud, 1.0, 0.01);
+    EXPECT_NEAR(soft, gainOf(-1000), 0.005);
+    EXPECT_NEAR(20 * std::log10(soft / loud), -10.0, 0.1) << "decibels between the two levels";
+}
+
+TEST_F(OpenAlCaptureTest, PanAttenuatesOnlyTheFarChannelAndAHardPanSilencesIt)
+{
+    Capture c = capture("pan", [](Session& s) {
+        int hyper = s.cue("hyper", 1.0f);
+        s.play(hyper, true);
+        s.engine().setPan(hyper, -0.2f); // -2000: towards the left, the right channel at a tenth
+        s.wait(250);
+        s.engine().setPan(hyper, 1.0f); // all right, the left channel silent
+        s.wait(250);
+        s.engine().stop(hyper);
+        s.wait(50);
+    });
+    const CapturedOutput& o = c.output;
+    std::vector<float> cue = cueSamples("hyper");
+    size_t audible = firstAudible(o.left);
+    ASSERT_NE(audible, Npos);
+    size_t start = cueStart(o.left, cue, audible > frames(0.2) ? audible - frames(0.2) : 0, audible, frames(0.1));
+    size_t end = lastAudible(o.right);
+    ASSERT_GT(end, audible + frames(0.45));
+
+    size_t a = audible - start + frames(0.02);
+    size_t b = audible - start + frames(0.15);
+    EXPECT_NEAR(fittedGain(o.left, cue, start, a, b), 1.0, 0.01) << "near channel at full level";
+    EXPECT_NEAR(fittedGain(o.right, cue, start, a, b), gainOf(-2000), 0.002) << "far channel";
+
+    size_t hardFrom = start + (end - start - frames(0.15));
+    size_t hardTo = end - frames(0.02);
+    EXPECT_NEAR(fittedGain(o.right, cue, start, hardFrom - start, hardTo - start), 1.0, 0.01);
+    float leftPeak = 0;
+    for (size_t i = hardFrom; i < hardTo; ++i)
+        leftPeak = std::max(leftPeak, std::fabs(o.left[i]));
+    EXPECT_EQ(leftPeak, 0.0f) << "the left channel is silent under a hard right pan";
+}
+
+namespace {
+
+// How well a stretch of the output matches the cue played at `speed`, at the best offset: the
+// normalised correlation, 1 for a perfect match.
+double bestMatchAtSpeed(const std::vector<float>& output, size_t at, size_t length, const std::vector<float>& cue,
+                        double speed)
+{
+    // The cue as heard at that speed, by linear interpolation, as the mixer resamples.
+    std::vector<float> heard;
+    for (double t = 0; t + 1 < static_cast<double>(cue.size()); t += speed) {
+        size_t i = static_cast<size_t>(t);
+        double f = t - static_cast<double>(i);
+        heard.push_back(static_cast<float>(cue[i] * (1 - f) + cue[i + 1] * f));
+    }
+    double oo = 0;
+    for (size_t k = 0; k < length; ++k)
+        oo += static_cast<double>(output[at + k]) * output[at + k];
+    // The energy of each stretch of the heard cue, from running sums.
+    std::vector<double> energy(heard.size() + 1, 0.0);
+    for (size_t i = 0; i < heard.size(); ++i)
+        energy[i + 1] = energy[i] + static_cast<double>(heard[i]) * heard[i];
+    double best = 0;
+    for (size_t offset = 0; offset + length < heard.size(); ++offset) {
+        double oh = 0;
+        for (size_t k = 0; k < length; ++k)
+            oh += static_cast<double>(output[at + k]) * heard[offset + k];
+        double hh = energy[offset + length] - energy[offset];
+        if (hh > 0 && oo > 0)
+            best = std::max(best, oh / std::sqrt(oo * hh));
+    }
+    return best;
+}
+
+} // namespace
+
+TEST_F(OpenAlCaptureTest, FrequencyFactorChangesThePitch)
+{
+    Capture c = capture("pitch", [](Session& s) {
+        int engineCue = s.cue("engine", 0.9f);
+        s.play(engineCue, true);
+        s.wait(250);
+        s.engine().setFrequency(engineCue, 0.5f);
+        s.wait(300);
+        s.engine().stop(engineCue);
+        s.wait(50);
+    });
+    const CapturedOutput& o = c.output;
+    std::vector<float> cue = cueSamples("engine");
+    size_t audible = firstAudible(o.left);
+    size_t end = lastAudible(o.left);
+    ASSERT_NE(audible, Npos);
+    ASSERT_GT(end, audible + frames(0.5));
+    const size_t length = 2048;
+    size_t before = audible + frames(0.05);
+    size_t after = end - frames(0.05) - length;
+    double normalBefore = bestMatchAtSpeed(o.left, before, length, cue, 1.0);
+    double halfAfter = bestMatchAtSpeed(o.left, after, length, cue, 0.5);
+    double normalAfter = bestMatchAtSpeed(o.left, after, length, cue, 1.0);
+    EXPECT_GT(normalBefore, 0.999) << "at its own rate first";
+    EXPECT_GT(halfAfter, 0.999) << "then at half the rate";
+    EXPECT_LT(normalAfter, 0.95) << "and no longer at its own rate";
+}
+
+TEST_F(OpenAlCaptureTest, ALoopJoinsWithoutAGap)
+{
+    Capture c = capture("loop", [](Session& s) {
+        int select = s.cue("select", 1.0f);
+        s.play(select, true);
+        s.wait(600);
+        s.engine().stop(select);
+        s.wait(50);
+    });
+    const CapturedOutput& o = c.output;
+    std::vector<float> cue = cueSamples("select");
+    size_t audible = firstAudible(o.left);
+    ASSERT_NE(audible, Npos);
+    size_t start = cueStart(o.left, cue, audible > frames(0.1) ? audible - frames(0.1) : 0, audible, frames(0.03));
+    size_t end = lastAudible(o.left);
+    ASSERT_GT(end, start + 3 * cue.size()) << "at least three rounds";
+    // Every sample from the first audible one to shortly before the stop is the cue's, round after
+    // round: no gap and no slip at any seam.
+    size_t from = audible - start + frames(0.015); // past the fade to the new level
+    size_t to = end - start - frames(0.02);
+    double worst = 0;
+    size_t worstAt = 0;
+    for (size_t k = from; k < to; ++k) {
+        double e = std::fabs(o.left[start + k] - cue[k % cue.size()]);
+        if (e > worst) {
+            worst = e;
+            worstAt = k;
+        }
+    }
+    EXPECT_LT(worst, 1e-4) << "cue sample " << worstAt % cue.size() << " of round " << worstAt / cue.size();
+    EXPECT_EQ(o.left, o.right);
+}
+
+namespace {
+
+// In the fresh process: exit status 0 when nothing could be played and nothing went wrong.
+[[noreturn]] void playWithoutDevice()
+{
+    std::unique_ptr<SoundService> service = createOpenAlSoundService();
+    SoundFormat mono;
+    mono.channels = 1;
+    mono.samplesPerSecond = 44100;
+    mono.bitsPerSample = 16;
+    mono.blockAlign = 2;
+    bool silent = !service->usable() && service->createBuffer(mono, 4410) == nullptr;
+    InstallDir = ASTRAVA_SOURCE_DIR "/data";
+    SoundEngine engine(*service, 1.0f);
+    int select = engine.addSound("select", 0.95f);
+    bool played = engine.play(select, false);
+    engine.setVolume(select, 1.0f);
+    engine.setPan(select, 1.0f);
+    engine.setFrequency(select, 2.0f);
+    std::_Exit(silent && !played && !engine.isPlaying(select) ? 0 : 1);
+}
+
+} // namespace
+
+TEST_F(OpenAlCaptureTest, WithoutAnOutputDeviceTheServiceIsSilentlyUnusable)
+{
+    fs::path config = scratch() / "nodevice.conf";
+    std::ofstream(config) << "drivers = nosuchoutput\n";
+    ::setenv("ALSOFT_CONF", config.c_str(), 1);
+    EXPECT_EXIT(playWithoutDevice(), ::testing::ExitedWithCode(0), "");
+}
