@@ -73,6 +73,37 @@ double fittedGain(const std::vector<float>& output, const std::vector<float>& cu
     return cc > 0 ? oc / cc : 0.0;
 }
 
+CueMatch bestMatch(const std::vector<float>& output, size_t at, size_t length, const std::vector<float>& cue,
+                   double speed, size_t lastOffset)
+{
+    // The cue as heard at that speed, by linear interpolation, as the mixer resamples.
+    std::vector<float> heard;
+    for (double t = 0; t + 1 < static_cast<double>(cue.size()); t += speed) {
+        size_t i = static_cast<size_t>(t);
+        double f = t - static_cast<double>(i);
+        heard.push_back(static_cast<float>(cue[i] * (1 - f) + cue[i + 1] * f));
+    }
+    double oo = 0;
+    for (size_t k = 0; k < length && at + k < output.size(); ++k)
+        oo += static_cast<double>(output[at + k]) * output[at + k];
+    // The energy of each stretch of the heard cue, from running sums.
+    std::vector<double> energy(heard.size() + 1, 0.0);
+    for (size_t i = 0; i < heard.size(); ++i)
+        energy[i + 1] = energy[i] + static_cast<double>(heard[i]) * heard[i];
+    CueMatch best;
+    if (at + length > output.size() || oo <= 0)
+        return best;
+    for (size_t offset = 0; offset + length < heard.size() && offset <= lastOffset; ++offset) {
+        double oh = 0;
+        for (size_t k = 0; k < length; ++k)
+            oh += static_cast<double>(output[at + k]) * heard[offset + k];
+        double hh = energy[offset + length] - energy[offset];
+        if (hh > 0 && oh / std::sqrt(oo * hh) > best.score)
+            best = {oh / std::sqrt(oo * hh), offset};
+    }
+    return best;
+}
+
 namespace {
 
 uint32_t le32(const char* p)

@@ -33,5 +33,15 @@ size_t cueStart(const std::vector<float>& output, const std::vector<float>& cue,
 double fittedGain(const std::vector<float>& output, const std::vector<float>& cue, size_t start, size_t first,
                   size_t last);
 
+// Where a stretch of the output is found in the cue played at `speed` (1 its own rate): the
+// offset into the cue as heard at that speed, and how well it matches there (the normalised
+// correlation, 1 for a perfect match). Offsets beyond `lastOffset` are not tried.
+struct CueMatch {
+    double score = 0;
+    size_t offset = 0;
+};
+CueMatch bestMatch(const std::vector<float>& output, size_t at, size_t length, const std::vector<float>& cue,
+                   double speed, size_t lastOffset = std::string::npos);
+
 // Reads a capture file; frames stay empty when it is not one.
 CapturedOutput readCapture(const std::string& path);

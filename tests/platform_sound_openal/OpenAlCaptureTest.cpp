@@ -247,41 +247,6 @@ TEST_F(OpenAlCaptureTest, PanAttenuatesOnlyTheFarChannelAndAHardPanSilencesIt)
     EXPECT_EQ(leftPeak, 0.0f) << "the left channel is silent under a hard right pan";
 }
 
-namespace {
-
-// How well a stretch of the output matches the cue played at `speed`, at the best offset: the
-// normalised correlation, 1 for a perfect match.
-double bestMatchAtSpeed(const std::vector<float>& output, size_t at, size_t length, const std::vector<float>& cue,
-                        double speed)
-{
-    // The cue as heard at that speed, by linear interpolation, as the mixer resamples.
-    std::vector<float> heard;
-    for (double t = 0; t + 1 < static_cast<double>(cue.size()); t += speed) {
-        size_t i = static_cast<size_t>(t);
-        double f = t - static_cast<double>(i);
-        heard.push_back(static_cast<float>(cue[i] * (1 - f) + cue[i + 1] * f));
-    }
-    double oo = 0;
-    for (size_t k = 0; k < length; ++k)
-        oo += static_cast<double>(output[at + k]) * output[at + k];
-    // The energy of each stretch of the heard cue, from running sums.
-    std::vector<double> energy(heard.size() + 1, 0.0);
-    for (size_t i = 0; i < heard.size(); ++i)
-        energy[i + 1] = energy[i] + static_cast<double>(heard[i]) * heard[i];
-    double best = 0;
-    for (size_t offset = 0; offset + length < heard.size(); ++offset) {
-        double oh = 0;
-        for (size_t k = 0; k < length; ++k)
-            oh += static_cast<double>(output[at + k]) * heard[offset + k];
-        double hh = energy[offset + length] - energy[offset];
-        if (hh > 0 && oo > 0)
-            best = std::max(best, oh / std::sqrt(oo * hh));
-    }
-    return best;
-}
-
-} // namespace
-
 TEST_F(OpenAlCaptureTest, FrequencyFactorChangesThePitch)
 {
     Capture c = capture("pitch", [](Session& s) {
@@ -302,9 +267,9 @@ TEST_F(OpenAlCaptureTest, FrequencyFactorChangesThePitch)
     const size_t length = 2048;
     size_t before = audible + frames(0.05);
     size_t after = end - frames(0.05) - length;
-    double normalBefore = bestMatchAtSpeed(o.left, before, length, cue, 1.0);
-    double halfAfter = bestMatchAtSpeed(o.left, after, length, cue, 0.5);
-    double normalAfter = bestMatchAtSpeed(o.left, after, length, cue, 1.0);
+    double normalBefore = bestMatch(o.left, before, length, cue, 1.0).score;
+    double halfAfter = bestMatch(o.left, after, length, cue, 0.5).score;
+    double normalAfter = bestMatch(o.left, after, length, cue, 1.0).score;
     EXPECT_GT(normalBefore, 0.999) << "at its own rate first";
     EXPECT_GT(halfAfter, 0.999) << "then at half the rate";
     EXPECT_LT(normalAfter, 0.95) << "and no longer at its own rate";
@@ -373,4 +338,39 @@ TEST_F(OpenAlCaptureTest, WithoutAnOutputDeviceTheServiceIsSilentlyUnusable)
     std::ofstream(config) << "drivers = nosuchoutput\n";
     ::setenv("ALSOFT_CONF", config.c_str(), 1);
     EXPECT_EXIT(playWithoutDevice(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(OpenAlCaptureTest, StoppedCueGoesOnWhereItStopped)
+{
+    Capture c = capture("resume", [](Session& s) {
+        int hyper = s.cue("hyper", 1.0f);
+        s.play(hyper, false);
+        s.wait(250);
+        s.engine().stop(hyper);
+        s.wait(150);
+        s.play(hyper, false); // refilled from the file, and on from the same place
+        s.wait(250);
+        s.engine().stop(hyper);
+        s.wait(50);
+    });
+    const CapturedOutput& o = c.output;
+    std::vector<float> cue = cueSamples("hyper");
+    size_t first = firstAudible(o.left);
+    ASSERT_NE(first, Npos);
+    size_t start = cueStart(o.left, cue, first > frames(0.2) ? first - frames(0.2) : 0, first, frames(0.1));
+    // The end of the first part: the first stretch of 50 ms silence after the start.
+    size_t stopped = first;
+    while (stopped < o.frames() && firstAudible(o.left, stopped) < stopped + frames(0.05))
+        stopped = firstAudible(o.left, stopped) + 1;
+    size_t resumed = firstAudible(o.left, stopped);
+    ASSERT_NE(resumed, Npos) << "played again";
+    ASSERT_GT(resumed, stopped + frames(0.1)) << "silent while stopped";
+    size_t position = stopped - start; // cue samples heard before the stop
+
+    CueMatch m = bestMatch(o.left, resumed + frames(0.02), 2048, cue, 1.0, position + frames(0.5));
+    EXPECT_GT(m.score, 0.999);
+    double ahead = (static_cast<double>(m.offset) - static_cast<double>(position)) / Rate;
+    // What lies between is the silent start of the second play and the 20 ms skipped here.
+    EXPECT_GT(ahead, 0.02) << "seconds of the cue between the stop and what is heard next";
+    EXPECT_LT(ahead, 0.02 + 0.15);
 }
