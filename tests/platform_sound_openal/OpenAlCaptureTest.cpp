@@ -77,6 +77,12 @@ public:
         playReturned_ = sinceOpened();
     }
     static void wait(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+    // Stops the cue and lets the output run on a little, so its end is in the file.
+    void stop(int cue)
+    {
+        engine_->stop(cue);
+        wait(50);
+    }
     // Closes the output, which completes the file, and ends the process.
     [[noreturn]] void end(const fs::path& notes)
     {
@@ -98,6 +104,26 @@ private:
     double playCalled_ = 0;
     double playReturned_ = 0;
 };
+
+// Where a cue is heard in one channel of the output.
+struct Heard {
+    size_t first = Npos; // first audible frame
+    size_t start = 0;    // the frame that holds cue sample 0 (silent under the silent start)
+    size_t last = Npos;  // last audible frame
+};
+
+// The cue's start is looked for up to 0.2 s before the first audible frame, by the stretch of the
+// cue from `from` seconds on.
+Heard hear(const std::vector<float>& channel, const std::vector<float>& cue, double from)
+{
+    Heard h;
+    h.first = firstAudible(channel);
+    if (h.first == Npos)
+        return h;
+    h.start = cueStart(channel, cue, h.first > frames(0.2) ? h.first - frames(0.2) : 0, h.first, frames(from));
+    h.last = lastAudible(channel);
+    return h;
+}
 
 struct Capture {
     CapturedOutput output;
@@ -162,9 +188,10 @@ TEST_F(OpenAlCaptureTest, SelectCueStartsAtOnceSilentlyThenAtBaseSquaredInBothCh
     const CapturedOutput& o = c.output;
     std::vector<float> cue = cueSamples("select");
     ASSERT_GT(o.frames(), frames(0.3));
-    size_t audible = firstAudible(o.left);
-    ASSERT_NE(audible, Npos) << "the cue was heard";
-    size_t start = cueStart(o.left, cue, audible > frames(0.2) ? audible - frames(0.2) : 0, audible, frames(0.03));
+    Heard h = hear(o.left, cue, 0.03);
+    ASSERT_NE(h.first, Npos) << "the cue was heard";
+    const size_t audible = h.first;
+    const size_t start = h.start;
 
     // Nothing before the cue, and it starts while it is played: the mixer runs in real time, a
     // block of 256 samples at a time, and may fall a little behind under load.
@@ -183,8 +210,7 @@ TEST_F(OpenAlCaptureTest, SelectCueStartsAtOnceSilentlyThenAtBaseSquaredInBothCh
     for (size_t k = from; k < cue.size(); ++k)
         worst = std::max(worst, std::fabs(o.left[start + k] - gainOf(-975) * cue[k]));
     EXPECT_LT(worst, 1e-3) << "the samples are the cue's";
-    size_t end = lastAudible(o.left);
-    EXPECT_LE(end, start + cue.size()) << "a single play, not a loop";
+    EXPECT_LE(h.last, start + cue.size()) << "a single play, not a loop";
 }
 
 TEST_F(OpenAlCaptureTest, VolumeStepsAreTheirRatioInDecibels)
@@ -195,19 +221,17 @@ TEST_F(OpenAlCaptureTest, VolumeStepsAreTheirRatioInDecibels)
         s.wait(250);
         s.engine().setVolume(hyper, 0.9f); // -1000: a tenth of the power
         s.wait(250);
-        s.engine().stop(hyper);
-        s.wait(50);
+        s.stop(hyper);
     });
     const CapturedOutput& o = c.output;
     std::vector<float> cue = cueSamples("hyper");
-    size_t audible = firstAudible(o.left);
-    ASSERT_NE(audible, Npos);
-    size_t start = cueStart(o.left, cue, audible > frames(0.2) ? audible - frames(0.2) : 0, audible, frames(0.1));
-    size_t end = lastAudible(o.left);
-    ASSERT_GT(end, audible + frames(0.45));
+    Heard h = hear(o.left, cue, 0.1);
+    ASSERT_NE(h.first, Npos);
+    ASSERT_GT(h.last, h.first + frames(0.45));
+    const size_t start = h.start;
     // A stretch at the full level right after the start, one at the lower level before the stop.
-    double loud = fittedGain(o.left, cue, start, audible - start + frames(0.02), audible - start + frames(0.15));
-    double soft = fittedGain(o.left, cue, start, end - start - frames(0.15), end - start - frames(0.02));
+    double loud = fittedGain(o.left, cue, start, h.first - start + frames(0.02), h.first - start + frames(0.15));
+    double soft = fittedGain(o.left, cue, start, h.last - start - frames(0.15), h.last - start - frames(0.02));
     EXPECT_NEAR(loud, 1.0, 0.01);
     EXPECT_NEAR(soft, gainOf(-1000), 0.005);
     EXPECT_NEAR(20 * std::log10(soft / loud), -10.0, 0.1) << "decibels between the two levels";
@@ -222,19 +246,19 @@ TEST_F(OpenAlCaptureTest, PanAttenuatesOnlyTheFarChannelAndAHardPanSilencesIt)
         s.wait(250);
         s.engine().setPan(hyper, 1.0f); // all right, the left channel silent
         s.wait(250);
-        s.engine().stop(hyper);
-        s.wait(50);
+        s.stop(hyper);
     });
     const CapturedOutput& o = c.output;
     std::vector<float> cue = cueSamples("hyper");
-    size_t audible = firstAudible(o.left);
-    ASSERT_NE(audible, Npos);
-    size_t start = cueStart(o.left, cue, audible > frames(0.2) ? audible - frames(0.2) : 0, audible, frames(0.1));
-    size_t end = lastAudible(o.right);
-    ASSERT_GT(end, audible + frames(0.45));
+    Heard h = hear(o.left, cue, 0.1);
+    ASSERT_NE(h.first, Npos);
+    const size_t start = h.start;
+    const size_t end = lastAudible(o.right);
+    ASSERT_GT(end, h.first + frames(0.45));
 
-    size_t a = audible - start + frames(0.02);
-    size_t b = audible - start + frames(0.15);
+    // The pan comes just after the play returns; well after that, up to the hard pan.
+    size_t a = h.first - start + frames(0.05);
+    size_t b = h.first - start + frames(0.2);
     EXPECT_NEAR(fittedGain(o.left, cue, start, a, b), 1.0, 0.01) << "near channel at full level";
     EXPECT_NEAR(fittedGain(o.right, cue, start, a, b), gainOf(-2000), 0.002) << "far channel";
 
@@ -255,8 +279,7 @@ TEST_F(OpenAlCaptureTest, FrequencyFactorChangesThePitch)
         s.wait(250);
         s.engine().setFrequency(engineCue, 0.5f);
         s.wait(300);
-        s.engine().stop(engineCue);
-        s.wait(50);
+        s.stop(engineCue);
     });
     const CapturedOutput& o = c.output;
     std::vector<float> cue = cueSamples("engine");
@@ -281,20 +304,18 @@ TEST_F(OpenAlCaptureTest, ALoopJoinsWithoutAGap)
         int select = s.cue("select", 1.0f);
         s.play(select, true);
         s.wait(600);
-        s.engine().stop(select);
-        s.wait(50);
+        s.stop(select);
     });
     const CapturedOutput& o = c.output;
     std::vector<float> cue = cueSamples("select");
-    size_t audible = firstAudible(o.left);
-    ASSERT_NE(audible, Npos);
-    size_t start = cueStart(o.left, cue, audible > frames(0.1) ? audible - frames(0.1) : 0, audible, frames(0.03));
-    size_t end = lastAudible(o.left);
-    ASSERT_GT(end, start + 3 * cue.size()) << "at least three rounds";
+    Heard h = hear(o.left, cue, 0.03);
+    ASSERT_NE(h.first, Npos);
+    const size_t start = h.start;
+    ASSERT_GT(h.last, start + 3 * cue.size()) << "at least three rounds";
     // Every sample from the first audible one to shortly before the stop is the cue's, round after
     // round: no gap and no slip at any seam.
-    size_t from = audible - start + frames(0.015); // past the fade to the new level
-    size_t to = end - start - frames(0.02);
+    size_t from = h.first - start + frames(0.015); // past the fade to the new level
+    size_t to = h.last - start - frames(0.02);
     double worst = 0;
     size_t worstAt = 0;
     for (size_t k = from; k < to; ++k) {
@@ -350,22 +371,20 @@ TEST_F(OpenAlCaptureTest, StoppedCueGoesOnWhereItStopped)
         s.wait(150);
         s.play(hyper, false); // refilled from the file, and on from the same place
         s.wait(250);
-        s.engine().stop(hyper);
-        s.wait(50);
+        s.stop(hyper);
     });
     const CapturedOutput& o = c.output;
     std::vector<float> cue = cueSamples("hyper");
-    size_t first = firstAudible(o.left);
-    ASSERT_NE(first, Npos);
-    size_t start = cueStart(o.left, cue, first > frames(0.2) ? first - frames(0.2) : 0, first, frames(0.1));
+    Heard h = hear(o.left, cue, 0.1);
+    ASSERT_NE(h.first, Npos);
     // The end of the first part: the first stretch of 50 ms silence after the start.
-    size_t stopped = first;
+    size_t stopped = h.first;
     while (stopped < o.frames() && firstAudible(o.left, stopped) < stopped + frames(0.05))
         stopped = firstAudible(o.left, stopped) + 1;
     size_t resumed = firstAudible(o.left, stopped);
     ASSERT_NE(resumed, Npos) << "played again";
     ASSERT_GT(resumed, stopped + frames(0.1)) << "silent while stopped";
-    size_t position = stopped - start; // cue samples heard before the stop
+    size_t position = stopped - h.start; // cue samples heard before the stop
 
     CueMatch m = bestMatch(o.left, resumed + frames(0.02), 2048, cue, 1.0, position + frames(0.5));
     EXPECT_GT(m.score, 0.999);
