@@ -83,7 +83,7 @@ bool Sound::play(bool loop)
     buffer_->setVolume(SoundVolumeSilent);
     if (!fill() || !buffer_->play(loop))
         return false;
-    engine_.service().pause(SilentStartMilliseconds);
+    engine_.service().wait(SilentStartMilliseconds);
     setVolume(baseVolume_);
     return true;
 }

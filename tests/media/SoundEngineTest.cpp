@@ -102,7 +102,7 @@ TEST_F(SoundEngineTest, ACueStartsSilentAndRisesToMasterTimesBaseSquaredAfter17M
     ASSERT_NE(silent, calls.end());
     std::vector<FakeSoundCall> start(silent, calls.end());
     std::vector<FakeSoundCall> expected = {
-        {K::Volume, 0, -10000}, {K::Write, 0, b.size}, {K::Play, 0, 0}, {K::Pause, -1, 17}, {K::Volume, 0, -975}};
+        {K::Volume, 0, -10000}, {K::Write, 0, b.size}, {K::Play, 0, 0}, {K::Wait, -1, 17}, {K::Volume, 0, -975}};
     EXPECT_EQ(start, expected);
     EXPECT_EQ(b.rewinds, 1) << "the load put the position at the start";
 }

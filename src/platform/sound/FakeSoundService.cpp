@@ -83,9 +83,9 @@ std::unique_ptr<SoundBuffer> FakeSoundService::createBuffer(const SoundFormat& f
     return std::make_unique<FakeSoundBuffer>(*this, index);
 }
 
-void FakeSoundService::pause(int milliseconds)
+void FakeSoundService::wait(int milliseconds)
 {
-    calls.push_back({FakeSoundCallKind::Pause, -1, milliseconds});
+    calls.push_back({FakeSoundCallKind::Wait, -1, milliseconds});
 }
 
 void FakeSoundService::finish(int buffer)

@@ -12,7 +12,7 @@
 #include <deque>
 #include <vector>
 
-enum class FakeSoundCallKind { Create, Write, Play, Stop, Rewind, Volume, Pan, Frequency, Pause, Destroy };
+enum class FakeSoundCallKind { Create, Write, Play, Stop, Rewind, Volume, Pan, Frequency, Wait, Destroy };
 
 struct FakeSoundCall {
     FakeSoundCallKind kind;
@@ -48,7 +48,7 @@ public:
 
     bool usable() const override { return usable_; }
     std::unique_ptr<SoundBuffer> createBuffer(const SoundFormat& format, uint32_t size) override;
-    void pause(int milliseconds) override;
+    void wait(int milliseconds) override;
 
     // A one-shot play of that buffer reaches its end: it stops and starts from the beginning next
     // time. A looping buffer goes on.

@@ -260,7 +260,7 @@ public:
         return buffer;
     }
 
-    void pause(int milliseconds) override
+    void wait(int milliseconds) override
     {
         if (milliseconds > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));

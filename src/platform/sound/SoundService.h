@@ -52,5 +52,5 @@ public:
     // pan 0; null when the service is not usable or the buffer cannot be made.
     virtual std::unique_ptr<SoundBuffer> createBuffer(const SoundFormat& format, uint32_t size) = 0;
     // Blocks the caller for a moment, giving the mixer time to apply what it was told.
-    virtual void pause(int milliseconds) = 0;
+    virtual void wait(int milliseconds) = 0;
 };
