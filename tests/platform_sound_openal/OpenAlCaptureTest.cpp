@@ -5,6 +5,7 @@
 
 #include "foundation/InstallDir.h"
 #include "media/SoundEngine.h"
+#include "media_wave/WaveBytes.h"
 #include "platform_sound_openal/CapturedOutput.h"
 
 #include <gtest/gtest.h>
@@ -401,4 +402,97 @@ TEST_F(OpenAlCaptureTest, StoppedCueGoesOnWhereItStopped)
     // What lies between is the silent start of the second play and the 20 ms skipped here.
     EXPECT_GT(ahead, 0.02) << "seconds of the cue between the stop and what is heard next";
     EXPECT_LT(ahead, 0.02 + 0.15);
+}
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+// A tone of `seconds` at `hertz` and `amplitude` (of full scale), as the samples a 16-bit or an
+// 8-bit file holds, read back as -1..1.
+std::vector<float> tone(double hertz, double amplitude, double seconds, int bits)
+{
+    std::vector<float> t(frames(seconds));
+    for (size_t i = 0; i < t.size(); ++i) {
+        double v = amplitude * std::sin(2 * Pi * hertz * static_cast<double>(i) / Rate);
+        t[i] = bits == 16 ? static_cast<float>(std::lround(v * 32767) / 32768.0)
+                          : static_cast<float>(std::lround(v * 127) / 128.0);
+    }
+    return t;
+}
+
+std::string sample16(float v)
+{
+    return wavebytes::le16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32768.0))));
+}
+
+// Files the shipped cues do not cover, in the "Audio" folder of an install folder of their own.
+const std::vector<float> StereoLeft = tone(440, 0.5, 0.3, 16);
+const std::vector<float> StereoRight = tone(660, 0.25, 0.3, 16);
+const std::vector<float> EightBit = tone(330, 0.75, 0.3, 8);
+
+fs::path writeOtherFormats()
+{
+    using namespace wavebytes;
+    fs::path root = scratch() / "install";
+    fs::create_directories(root / "Audio");
+    std::string stereo;
+    for (size_t i = 0; i < StereoLeft.size(); ++i)
+        stereo += sample16(StereoLeft[i]) + sample16(StereoRight[i]);
+    std::ofstream(root / "Audio/zwei.wav", std::ios::binary)
+        << riff(fmtChunk(1, 2, 44100, 16) + chunk("data", stereo));
+    std::string eight;
+    for (float v : EightBit)
+        eight += static_cast<char>(std::lround(v * 128.0) + 128);
+    std::ofstream(root / "Audio/acht.wav", std::ios::binary) << riff(fmtChunk(1, 1, 44100, 8) + chunk("data", eight));
+    return root;
+}
+
+void playFromOtherFolder(Session& s, const char* cue)
+{
+    InstallDir = Text((scratch() / "install").c_str());
+    int i = s.cue(cue, 1.0f);
+    s.play(i, false);
+    s.wait(400);
+}
+
+} // namespace
+
+TEST_F(OpenAlCaptureTest, StereoFilesKeepTheirChannelsApart)
+{
+    writeOtherFormats();
+    Capture c = capture("stereo", [](Session& s) { playFromOtherFolder(s, "zwei"); });
+    const CapturedOutput& o = c.output;
+    Heard l = hear(o.left, StereoLeft, 0.03);
+    ASSERT_NE(l.first, Npos);
+    size_t from = l.first - l.start + frames(0.01);
+    size_t to = StereoLeft.size();
+    EXPECT_NEAR(fittedGain(o.left, StereoLeft, l.start, from, to), 1.0, 0.001);
+    EXPECT_NEAR(fittedGain(o.right, StereoRight, l.start, from, to), 1.0, 0.001);
+    EXPECT_NEAR(fittedGain(o.left, StereoRight, l.start, from, to), 0.0, 0.01) << "nothing of the right in the left";
+    EXPECT_NEAR(fittedGain(o.right, StereoLeft, l.start, from, to), 0.0, 0.01) << "nothing of the left in the right";
+    EXPECT_LE(lastAudible(o.left), l.start + StereoLeft.size());
+}
+
+TEST_F(OpenAlCaptureTest, EightBitFilesPlayAroundSilence)
+{
+    writeOtherFormats();
+    Capture c = capture("eightbit", [](Session& s) { playFromOtherFolder(s, "acht"); });
+    const CapturedOutput& o = c.output;
+    Heard h = hear(o.left, EightBit, 0.03);
+    ASSERT_NE(h.first, Npos);
+    size_t from = h.first - h.start + frames(0.01);
+    for (const std::vector<float>* channel : {&o.left, &o.right}) {
+        EXPECT_NEAR(fittedGain(*channel, EightBit, h.start, from, EightBit.size()), 1.0, 0.001);
+        double worst = 0;
+        double sum = 0;
+        for (size_t k = from; k < EightBit.size(); ++k) {
+            worst = std::max(worst, std::fabs(static_cast<double>((*channel)[h.start + k]) - EightBit[k]));
+            sum += (*channel)[h.start + k];
+        }
+        EXPECT_LT(worst, 1e-3) << "the file's samples";
+        EXPECT_NEAR(sum / static_cast<double>(EightBit.size() - from), 0.0, 0.01) << "no offset from the middle value";
+    }
+    EXPECT_EQ(lastAudible(o.left), lastAudible(o.right));
+    EXPECT_LE(lastAudible(o.right), h.start + EightBit.size()) << "silence after the end";
 }
