@@ -77,6 +77,13 @@ public:
         }
         playReturned_ = sinceOpened();
     }
+    // Finds the cue and plays it.
+    int start(const char* name, float baseVolume, bool loop)
+    {
+        int i = cue(name, baseVolume);
+        play(i, loop);
+        return i;
+    }
     static void wait(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
     // Stops the cue and lets the output run on a little, so its end is in the file.
     void stop(int cue)
@@ -226,8 +233,7 @@ TEST_F(OpenAlCaptureTest, SelectCueStartsAtOnceSilentlyThenAtBaseSquaredInBothCh
 TEST_F(OpenAlCaptureTest, VolumeStepsAreTheirRatioInDecibels)
 {
     Capture c = capture("volume", [](Session& s) {
-        int hyper = s.cue("hyper", 1.0f);
-        s.play(hyper, true);
+        int hyper = s.start("hyper", 1.0f, true);
         s.wait(250);
         s.engine().setVolume(hyper, 0.9f); // -1000: a tenth of the power
         s.wait(250);
@@ -250,8 +256,7 @@ TEST_F(OpenAlCaptureTest, VolumeStepsAreTheirRatioInDecibels)
 TEST_F(OpenAlCaptureTest, PanAttenuatesOnlyTheFarChannelAndAHardPanSilencesIt)
 {
     Capture c = capture("pan", [](Session& s) {
-        int hyper = s.cue("hyper", 1.0f);
-        s.play(hyper, true);
+        int hyper = s.start("hyper", 1.0f, true);
         s.engine().setPan(hyper, -0.2f); // -2000: towards the left, the right channel at a tenth
         s.wait(250);
         s.engine().setPan(hyper, 1.0f); // all right, the left channel silent
@@ -284,8 +289,7 @@ TEST_F(OpenAlCaptureTest, PanAttenuatesOnlyTheFarChannelAndAHardPanSilencesIt)
 TEST_F(OpenAlCaptureTest, FrequencyFactorChangesThePitch)
 {
     Capture c = capture("pitch", [](Session& s) {
-        int engineCue = s.cue("engine", 0.9f);
-        s.play(engineCue, true);
+        int engineCue = s.start("engine", 0.9f, true);
         s.wait(250);
         s.engine().setFrequency(engineCue, 0.5f);
         s.wait(300);
@@ -311,8 +315,7 @@ TEST_F(OpenAlCaptureTest, FrequencyFactorChangesThePitch)
 TEST_F(OpenAlCaptureTest, ALoopJoinsWithoutAGap)
 {
     Capture c = capture("loop", [](Session& s) {
-        int select = s.cue("select", 1.0f);
-        s.play(select, true);
+        int select = s.start("select", 1.0f, true);
         s.wait(600);
         s.stop(select);
     });
@@ -374,8 +377,7 @@ TEST_F(OpenAlCaptureTest, WithoutAnOutputDeviceTheServiceIsSilentlyUnusable)
 TEST_F(OpenAlCaptureTest, StoppedCueGoesOnWhereItStopped)
 {
     Capture c = capture("resume", [](Session& s) {
-        int hyper = s.cue("hyper", 1.0f);
-        s.play(hyper, false);
+        int hyper = s.start("hyper", 1.0f, false);
         s.wait(250);
         s.engine().stop(hyper);
         s.wait(150);
