@@ -410,13 +410,15 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 
-// A tone of `seconds` at `hertz` and `amplitude` (of full scale), as the samples a 16-bit or an
-// 8-bit file holds, read back as -1..1.
-std::vector<float> tone(double hertz, double amplitude, double seconds, int bits)
+// A sweep over `seconds` from `fromHertz` to `toHertz` at `amplitude` (of full scale), as the
+// samples a 16-bit or an 8-bit file holds, read back as -1..1. A sweep, not a steady tone, so that
+// it is found in the output at one place only.
+std::vector<float> sweep(double fromHertz, double toHertz, double amplitude, double seconds, int bits)
 {
     std::vector<float> t(frames(seconds));
     for (size_t i = 0; i < t.size(); ++i) {
-        double v = amplitude * std::sin(2 * Pi * hertz * static_cast<double>(i) / Rate);
+        double x = static_cast<double>(i) / Rate;
+        double v = amplitude * std::sin(2 * Pi * (fromHertz * x + (toHertz - fromHertz) * x * x / (2 * seconds)));
         t[i] = bits == 16 ? static_cast<float>(std::lround(v * 32767) / 32768.0)
                           : static_cast<float>(std::lround(v * 127) / 128.0);
     }
@@ -429,9 +431,9 @@ std::string sample16(float v)
 }
 
 // Files the shipped cues do not cover, in the "Audio" folder of an install folder of their own.
-const std::vector<float> StereoLeft = tone(440, 0.5, 0.3, 16);
-const std::vector<float> StereoRight = tone(660, 0.25, 0.3, 16);
-const std::vector<float> EightBit = tone(330, 0.75, 0.3, 8);
+const std::vector<float> StereoLeft = sweep(200, 2000, 0.5, 0.3, 16);
+const std::vector<float> StereoRight = sweep(1500, 300, 0.25, 0.3, 16);
+const std::vector<float> EightBit = sweep(300, 900, 0.75, 0.3, 8);
 
 fs::path writeOtherFormats()
 {
@@ -471,8 +473,15 @@ TEST_F(OpenAlCaptureTest, StereoFilesKeepTheirChannelsApart)
     size_t to = StereoLeft.size();
     EXPECT_NEAR(fittedGain(o.left, StereoLeft, l.start, from, to), 1.0, 0.001);
     EXPECT_NEAR(fittedGain(o.right, StereoRight, l.start, from, to), 1.0, 0.001);
-    EXPECT_NEAR(fittedGain(o.left, StereoRight, l.start, from, to), 0.0, 0.01) << "nothing of the right in the left";
-    EXPECT_NEAR(fittedGain(o.right, StereoLeft, l.start, from, to), 0.0, 0.01) << "nothing of the left in the right";
+    // Sample for sample each channel's own, so nothing of the other.
+    double worstLeft = 0;
+    double worstRight = 0;
+    for (size_t k = from; k < to; ++k) {
+        worstLeft = std::max(worstLeft, std::fabs(static_cast<double>(o.left[l.start + k]) - StereoLeft[k]));
+        worstRight = std::max(worstRight, std::fabs(static_cast<double>(o.right[l.start + k]) - StereoRight[k]));
+    }
+    EXPECT_LT(worstLeft, 1e-3);
+    EXPECT_LT(worstRight, 1e-3);
     EXPECT_LE(lastAudible(o.left), l.start + StereoLeft.size());
 }
 
