@@ -1,4 +1,5 @@
 #include "GlFixture.h"
+#include "graphics/BuiltinTextureCheck.h"
 
 #include "foundation/Random.h"
 #include "graphics/BuiltinImages.h"
@@ -13,32 +14,15 @@ TEST_F(GlDeviceTest, BuiltinImagesReadBackFromTheirTextures)
     BuiltinImages images;
     seedRandom(1234);
     images.prepare(21);
-    struct Case {
-        const char* name;
-        const BuiltinImage& image;
-        uint32_t levels;
-    };
-    const Case cases[] = {{"halo", images.haloImage, 9},     {"rayed halo", images.rayedHaloImage, 9},
-                          {"sheet A", images.iconImageA, 8}, {"sheet B", images.iconImageB, 8},
-                          {"cloud", images.cloudImage, 9}};
-    for (const Case& c : cases) {
+    for (const BuiltinImageCase& c : builtinImageCases(images)) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<Texture> texture = c.image.createTexture(*device);
         ASSERT_TRUE(texture);
         EXPECT_EQ(texture->levelCount(), c.levels);
-        LockedRect locked;
-        ASSERT_EQ(texture->lockRect(0, locked, nullptr, D3DLOCK_READONLY), D3D_OK);
-        int wrong = 0;
-        for (int row = 0; row < c.image.height; ++row) {
-            const auto* line =
-                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.bits) + row * locked.pitch);
-            for (int column = 0; column < c.image.width; ++column)
-                wrong += line[column] != c.image.argb(row, column);
-        }
-        texture->unlockRect(0);
-        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(wrongTexels(*texture, c.image), 0);
         // The last level is the 1 x 1 average: the halo's white stays white.
         if (&c.image == &images.haloImage) {
+            LockedRect locked;
             ASSERT_EQ(texture->lockRect(c.levels - 1, locked, nullptr, D3DLOCK_READONLY), D3D_OK);
             EXPECT_EQ(*static_cast<const uint32_t*>(locked.bits) & 0xFFFFFF, 0xFFFFFFu);
             texture->unlockRect(c.levels - 1);

@@ -1,3 +1,4 @@
+#include "BuiltinTextureCheck.h"
 #include "FatalRecorder.h"
 
 #include "foundation/Random.h"
@@ -532,17 +533,9 @@ TEST(BuiltinImages, TexturesForEveryDevice)
     seedRandom(5);
     images.prepare(21);
     const std::vector<uint8_t> before = pixelBytes(images.cloudImage);
-    struct Case {
-        const char* name;
-        const BuiltinImage& image;
-        uint32_t levels;
-    };
-    const Case cases[] = {{"halo", images.haloImage, 9},     {"rayed halo", images.rayedHaloImage, 9},
-                          {"sheet A", images.iconImageA, 8}, {"sheet B", images.iconImageB, 8},
-                          {"cloud", images.cloudImage, 9}};
     for (int round = 0; round < 2; ++round) {
         FakeDevice device;
-        for (const Case& c : cases) {
+        for (const BuiltinImageCase& c : builtinImageCases(images)) {
             SCOPED_TRACE(std::string(c.name) + " on device " + std::to_string(round));
             std::unique_ptr<Texture> texture = c.image.createTexture(device);
             ASSERT_TRUE(texture);
@@ -553,17 +546,7 @@ TEST(BuiltinImages, TexturesForEveryDevice)
             EXPECT_EQ(desc.height, uint32_t(c.image.height));
             EXPECT_EQ(desc.format, D3DFMT_A8R8G8B8);
             EXPECT_EQ(desc.pool, D3DPOOL_MANAGED);
-            LockedRect locked;
-            ASSERT_EQ(texture->lockRect(0, locked, nullptr, D3DLOCK_READONLY), D3D_OK);
-            int wrong = 0;
-            for (int row = 0; row < c.image.height; ++row) {
-                const auto* line = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.bits) +
-                                                                     row * locked.pitch);
-                for (int column = 0; column < c.image.width; ++column)
-                    wrong += line[column] != c.image.argb(row, column);
-            }
-            texture->unlockRect(0);
-            EXPECT_EQ(wrong, 0);
+            EXPECT_EQ(wrongTexels(*texture, c.image), 0);
         }
     }
     EXPECT_EQ(pixelBytes(images.cloudImage), before);
