@@ -38,11 +38,14 @@ public:
     const GeodesicLevel& level(int n);
     bool holds(int n) const;
 
-    static uint32_t vertexCount(int n) { return 10u * (1u << (2 * n)) + 2u; }
-    static uint32_t edgeCount(int n) { return 30u * (1u << (2 * n)); }
-    static uint32_t faceCount(int n) { return 20u * (1u << (2 * n)); }
+    // The counts of level n (held to 0 ... MaxLevel like `level`).
+    static uint32_t vertexCount(int n) { return 10u * levelFactor(n) + 2u; }
+    static uint32_t edgeCount(int n) { return 30u * levelFactor(n); }
+    static uint32_t faceCount(int n) { return 20u * levelFactor(n); }
 
 private:
+    static uint32_t levelFactor(int n) { return 1u << (2 * (n < 0 ? 0 : n > MaxLevel ? MaxLevel : n)); }
+
     std::array<std::unique_ptr<GeodesicLevel>, MaxLevel + 1> levels_;
 };
 
