@@ -1,6 +1,7 @@
 #include "app/Services.h"
 
 #include "shell/SystemInfo.h"
+#include "viewer/MapViewer.h"
 
 Services::Services(ServiceDrivers drivers)
     : textureFiles(std::move(drivers.textureFiles)),
@@ -8,8 +9,15 @@ Services::Services(ServiceDrivers drivers)
       canvasEnvironment(displayAdapter, std::move(drivers.fatalError), textureFiles.get(),
                         std::move(drivers.iconSheets), std::move(drivers.sleeper)),
       input(std::move(drivers.openJoystick), std::move(drivers.releaseJoystick)),
-      fonts(std::move(drivers.fonts))
+      fonts(std::move(drivers.fonts)), sound(std::move(drivers.sound)), builtinImages(drivers.builtinImages)
 {
+    shell.createViewer = [this](ToplevelWindow& owner, std::unique_ptr<MapDocument>& map,
+                                bool windowed) -> std::unique_ptr<Canvas> {
+        if (!map)
+            return nullptr;
+        return std::make_unique<MapViewer>(owner, canvasEnvironment, std::move(map), windowed, newCanvasInput(),
+                                           ViewerServices{fonts.get(), sound.get(), builtinImages});
+    };
     shell.releaseInput = [this] { input.release(); };
     shell.openManual = std::move(drivers.openManual);
     shell.describeAdapter = [this](AdapterDescription& description) {

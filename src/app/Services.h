@@ -7,10 +7,9 @@
 // shell's services (the viewer, the built-in images, the end of the input, the manual, the
 // adapter's description).
 //
-// The font service (platform/font) is handed over by the drivers and kept for the viewer's font
-// sets and label renderer. Later services join the same way: sound (platform/sound) as a
-// `std::unique_ptr` member taken from ServiceDrivers, the map viewer as `shell.createViewer`,
-// which makes the viewer over `canvasEnvironment`, `newCanvasInput()`, `fonts` and the others.
+// The font and sound services (platform/font, platform/sound) are handed over by the drivers and
+// kept for the viewers, which the shell makes through `shell.createViewer`: a map viewer over
+// `canvasEnvironment`, a new canvas input, the fonts, the sound and the built-in images.
 //
 // Going, the services release the display adapter (and the Direct3D object with it): the
 // program lets them go before the desktop.
@@ -21,10 +20,13 @@
 #include "input/InputInterface.h"
 #include "platform/device/TextureLoader.h"
 #include "platform/font/FontService.h"
+#include "platform/sound/SoundService.h"
 #include "shell/ShellServices.h"
 #include "viewer/CanvasInputDevices.h"
 
 #include <memory>
+
+class BuiltinImages;
 
 // What the services are made from.
 struct ServiceDrivers {
@@ -35,6 +37,11 @@ struct ServiceDrivers {
     std::unique_ptr<TextureFiles> textureFiles;
     // The desktop's fonts; without one the viewer draws no text.
     std::unique_ptr<FontService> fonts;
+    // The sound service; without one the viewers are silent.
+    std::unique_ptr<SoundService> sound;
+    // The program's drawn images (halos, clouds) the viewers make textures of; not owned, they
+    // outlive the services. Without them no halos or clouds are drawn.
+    const BuiltinImages* builtinImages = nullptr;
     // The joystick driver: opens the first controller, stops the subsystem.
     InputInterface::Opener openJoystick;
     InputInterface::Release releaseJoystick;
@@ -64,6 +71,8 @@ public:
     AdapterCanvasEnvironment canvasEnvironment;
     InputInterface input;
     std::unique_ptr<FontService> fonts; // null when the drivers bring none
+    std::unique_ptr<SoundService> sound; // null when the drivers bring none
+    const BuiltinImages* builtinImages;
     ShellServices shell;
 };
 

@@ -30,6 +30,7 @@ int main(int argc, char** argv)
     // seed), kept for every device of the run. Declared before the services, which lend them.
     BuiltinImages builtinImages;
     ServiceDrivers drivers = desktopDrivers(desktop);
+    drivers.builtinImages = &builtinImages;
     drivers.iconSheets = [&builtinImages](int sheet, const void*& data, uint32_t& size) {
         return builtinImages.iconSheet(sheet, data, size);
     };
