@@ -99,6 +99,9 @@ public:
     // displays; the viewer keeps what it was asked to show).
     void showTextDisplay(const Text& title, const Text& text, bool scripted);
     void closeTextDisplay();
+    // The cached label, halo, upline, compass and crosshair flags from the viewer's settings
+    // (every frame and after toggles).
+    void refreshLabelFlags();
 
     const MapDocument& map() const { return *map_; }
     MapDocument& map() { return *map_; }
@@ -187,7 +190,6 @@ private:
     void takeMapSettings();
     void generateScenery();
     void countFilledVolumes();
-    void refreshLabelFlags();
     bool filledVolumesShown() const;
     SceneOptions sceneOptions() const;
     // Stops and forgets everything that points into the map or its scenery.
