@@ -9,7 +9,8 @@ Services::Services(ServiceDrivers drivers)
       canvasEnvironment(displayAdapter, std::move(drivers.fatalError), textureFiles.get(),
                         std::move(drivers.iconSheets), std::move(drivers.sleeper)),
       input(std::move(drivers.openJoystick), std::move(drivers.releaseJoystick)),
-      fonts(std::move(drivers.fonts)), sound(std::move(drivers.sound)), builtinImages(drivers.builtinImages)
+      fonts(std::move(drivers.fonts)), sound(std::move(drivers.sound)), builtinImages(drivers.builtinImages),
+      frameCounters(std::move(drivers.frameCounters))
 {
     shell.createViewer = [this](ToplevelWindow& owner, std::unique_ptr<MapDocument>& map,
                                 bool windowed) -> std::unique_ptr<Canvas> {
@@ -32,7 +33,7 @@ Services::~Services()
 
 std::unique_ptr<CanvasInputDevices> Services::newCanvasInput()
 {
-    return std::make_unique<CanvasInputDevices>(input);
+    return std::make_unique<CanvasInputDevices>(input, frameCounters ? frameCounters() : nullptr);
 }
 
 bool describeAdapter(DisplayAdapter& adapter, AdapterDescription& description)

@@ -42,6 +42,8 @@ struct ServiceDrivers {
     // The program's drawn images (halos, clouds) the viewers make textures of; not owned, they
     // outlive the services. Without them no halos or clouds are drawn.
     const BuiltinImages* builtinImages = nullptr;
+    // The counters of the canvases' frame clocks; none: each clock reads the steady clock.
+    std::function<std::unique_ptr<FrameCounter>()> frameCounters;
     // The joystick driver: opens the first controller, stops the subsystem.
     InputInterface::Opener openJoystick;
     InputInterface::Release releaseJoystick;
@@ -73,6 +75,7 @@ public:
     std::unique_ptr<FontService> fonts; // null when the drivers bring none
     std::unique_ptr<SoundService> sound; // null when the drivers bring none
     const BuiltinImages* builtinImages;
+    std::function<std::unique_ptr<FrameCounter>()> frameCounters;
     ShellServices shell;
 };
 

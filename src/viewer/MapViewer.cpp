@@ -13,6 +13,7 @@
 #include "mapdoc/Volume.h"
 #include "media/SoundEngine.h"
 #include "overlays/CaptionLine.h"
+#include "platform/Keys.h"
 #include "platform/device/TextureLoader.h"
 #include "viewer/CanvasInputDevices.h"
 #include "viewer/ClusterPick.h"
@@ -214,6 +215,8 @@ void MapViewer::prepareScene()
 {
     if (clientWidth == 0)
         return;
+    preparedWidth_ = clientWidth;
+    preparedHeight_ = clientHeight;
     scene.prepare(*this, *map_, &scenery, sceneOptions());
 }
 
@@ -560,6 +563,18 @@ void MapViewer::startSounds()
 // ---------------------------------------------------------------------------------------------
 // Input and commands.
 
+void MapViewer::keyDown(int key, bool isChar)
+{
+    // Passed on, F11 would reach the window, which shows the built-in map for a window without
+    // a document.
+    if (!isChar && key == VK_F11) {
+        if (!toggleFullScreen())
+            environment.fatalError("interner Direct3D-Fehler");
+        return;
+    }
+    ToplevelCanvas::keyDown(key, isChar);
+}
+
 void MapViewer::cancel()
 {
     markObject(nullptr, true);
@@ -714,6 +729,10 @@ void MapViewer::render()
 {
     if (!device)
         return;
+    if (clientWidth != preparedWidth_ || clientHeight != preparedHeight_) {
+        updateSizes();
+        updateView();
+    }
     // 1, 2.
     beginFrame();
     light0.direction = Vector3{cameraLight.x, cameraLight.y, cameraLight.z};

@@ -67,6 +67,8 @@ public:
     // Canvas and D3DCanvas operations.
     bool createDeviceObjects() override;
     void updateView() override;
+    // F11 switches the view between window and full screen; the other keys go to the canvas.
+    void keyDown(int key, bool isChar) override;
     void cancel() override;
     void beginFrame() override;
     void titleText(Text& text) override;
@@ -238,5 +240,8 @@ private:
     bool axesDrawn_ = false;
     bool alternativeLabels_ = false;
     float haloBaseSize_ = 4.0f;
-    bool cloudPass_ = false; // the point batch draws cloud sprites, not scenery points
+    // The canvas size the last scene preparation projected for; a frame at another size
+    // prepares again (full screen and back, a resized window).
+    uint32_t preparedWidth_ = 0;
+    uint32_t preparedHeight_ = 0;
 };
