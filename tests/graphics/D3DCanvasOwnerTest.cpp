@@ -1,6 +1,7 @@
 // The canvas on its own, without the shell: what it asks of its owner and menu through the
 // owner seam, and what it shares through the environment, on the fake desktop and device.
 
+#include "support/CanvasDoubles.h"
 #include "support/FakeCanvasOwner.h"
 #include "support/FatalRecorder.h"
 
@@ -36,20 +37,6 @@ public:
     FatalRecorder fatal;
 };
 
-class Input final : public CanvasInput {
-public:
-    void tick() override {}
-    double smoothedMs() const override { return 16.0; }
-    void runTasks(int) override {}
-    void cancelTasks() override {}
-    double framesPerSecond() const override { return 0.0; }
-    bool initMouse(WindowHandle) override { return true; }
-    void releaseMouse() override {}
-    void setCursorPosition(int, int) override {}
-    bool initJoystick(D3DCanvas&, WindowHandle, const Text&, const Text&) override { return false; }
-    void destroyJoystick() override {}
-};
-
 class View final : public D3DCanvas {
 public:
     using D3DCanvas::D3DCanvas;
@@ -80,7 +67,7 @@ protected:
     Environment environment;
     FakeCanvasOwner owner{640, 400};
     std::unique_ptr<View> view =
-        std::make_unique<View>(owner, environment, CanvasSettings{}, true, std::make_unique<Input>());
+        std::make_unique<View>(owner, environment, CanvasSettings{}, true, std::make_unique<QuietInput>());
 };
 
 } // namespace
