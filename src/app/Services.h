@@ -2,25 +2,27 @@
 
 // The program's composition root: every service of the program is made here, in one visible
 // place, from the drivers it is given (the desktop's in the program, fakes in tests), and handed
-// down by constructor: the display adapter over the device's probe, the canvas environment over
-// the adapter with the texture files and the fatal-error exit, the input interface over the joystick driver, and the
-// shell's services (the viewer, the built-in images, the end of the input, the manual, the
-// adapter's description).
+// down by constructor: the program's built-in images, the display adapter over the device's
+// probe, the canvas environment over the adapter with the texture files, the icon sheets and
+// the fatal-error exit, the input interface over the joystick driver, the font and sound
+// services the drivers bring, and the shell's services (the viewer, the drawing of the built-in
+// images at start-up, the end of the input, the manual, the adapter's description).
 //
-// The font service (platform/font) is handed over by the drivers and kept for the viewer's font
-// sets and label renderer. Later services join the same way: sound (platform/sound) as a
-// `std::unique_ptr` member taken from ServiceDrivers, the map viewer as `shell.createViewer`,
-// which makes the viewer over `canvasEnvironment`, `newCanvasInput()`, `fonts` and the others.
+// The map viewer joins as `shell.createViewer`, which makes the viewer over `canvasEnvironment`,
+// `newCanvasInput()`, `builtinImages`, `fonts` (its font sets and label renderer) and `sound`
+// (its SoundEngine); a later service joins as a member taken from ServiceDrivers.
 //
 // Going, the services release the display adapter (and the Direct3D object with it): the
 // program lets them go before the desktop.
 
 #include "graphics/AdapterCanvasEnvironment.h"
+#include "graphics/BuiltinImages.h"
 #include "graphics/Direct3DAdapterProbe.h"
 #include "graphics/DisplayAdapter.h"
 #include "input/InputInterface.h"
 #include "platform/device/TextureLoader.h"
 #include "platform/font/FontService.h"
+#include "platform/sound/SoundService.h"
 #include "shell/ShellServices.h"
 #include "viewer/CanvasInputDevices.h"
 
@@ -35,14 +37,14 @@ struct ServiceDrivers {
     std::unique_ptr<TextureFiles> textureFiles;
     // The desktop's fonts; without one the viewer draws no text.
     std::unique_ptr<FontService> fonts;
+    // The sound output; without one the viewer is silent.
+    std::unique_ptr<SoundService> sound;
     // The joystick driver: opens the first controller, stops the subsystem.
     InputInterface::Opener openJoystick;
     InputInterface::Release releaseJoystick;
     // The fatal-error exit (the shell's fatalError in the program).
     GraphicsFatalHandler fatalError;
-    // The icon sheets of the canvases, and the pause of a lost device (the thread sleeps
-    // without one).
-    AdapterCanvasEnvironment::IconSheetSource iconSheets;
+    // The pause of a lost device; the thread sleeps without one.
     AdapterCanvasEnvironment::Sleeper sleeper;
     // The manual in the user's browser; without one the shell opens none.
     std::function<void()> openManual;
@@ -60,10 +62,13 @@ public:
     std::unique_ptr<CanvasInputDevices> newCanvasInput();
 
     std::unique_ptr<TextureFiles> textureFiles;
+    // Drawn by the start-up, lent to every device of the run (the canvases' icon sheets).
+    BuiltinImages builtinImages;
     DisplayAdapter displayAdapter;
     AdapterCanvasEnvironment canvasEnvironment;
     InputInterface input;
-    std::unique_ptr<FontService> fonts; // null when the drivers bring none
+    std::unique_ptr<FontService> fonts;  // null when the drivers bring none
+    std::unique_ptr<SoundService> sound; // null when the drivers bring none
     ShellServices shell;
 };
 

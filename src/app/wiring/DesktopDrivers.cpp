@@ -7,6 +7,7 @@
 #include "platform/device/QtTextureFiles.h"
 #include "platform/font/QtFontService.h"
 #include "platform/joystick/SdlJoystick.h"
+#include "platform/sound/OpenAlSoundService.h"
 #include "shell/Manual.h"
 #include "shell/MessageBoxes.h"
 
@@ -23,6 +24,7 @@ ServiceDrivers desktopDrivers(QtPlatform& desktop)
     };
     drivers.textureFiles = std::make_unique<QtTextureFiles>();
     drivers.fonts = createQtFontService();
+    drivers.sound = createOpenAlSoundService();
     drivers.openJoystick = openFirstJoystick;
     drivers.releaseJoystick = releaseJoystickSubsystem;
     drivers.fatalError = [](const char* message) { fatalError(message); };
