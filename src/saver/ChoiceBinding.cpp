@@ -6,12 +6,6 @@ void ChoiceBinding::showValue()
         host_->selectListEntry(dialog_, controlId(), value_);
 }
 
-void ChoiceBinding::takeValue()
-{
-    if (host_)
-        value_ = controlText();
-}
-
 void ChoiceBinding::attach(DialogHost& host, DialogHandle dialog)
 {
     for (const Text& choice : choices_)

@@ -13,25 +13,20 @@ public:
     // `value` and `choices` are referred to; `defaultValue` is one of the choices.
     ChoiceBinding(const char* valueName, int controlId, Text& value, const Text& defaultValue,
                   const std::vector<Text>& choices)
-        : DialogBinding(valueName, controlId), value_(value), default_(defaultValue), choices_(choices)
+        : DialogBinding(valueName, controlId, value), default_(defaultValue), choices_(choices)
     {
     }
 
     void showValue() override;
-    void takeValue() override;
     // Fills the list with the choices in their order (a sorted list orders them itself).
     void attach(DialogHost& host, DialogHandle dialog) override;
     // A stored text that is none of the choices is replaced by the default, and still counts
     // as read.
     bool load(const Platform& store) override;
 
-protected:
-    const Text& value() const override { return value_; }
-
 private:
     bool isChoice(const Text& text) const;
 
-    Text& value_;
     Text default_;
     const std::vector<Text>& choices_;
 };

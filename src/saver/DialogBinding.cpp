@@ -20,7 +20,7 @@ void DialogBinding::attach(DialogHost& host, DialogHandle dialog)
 bool DialogBinding::save(Platform& store)
 {
     takeValue();
-    return store.registryWrite(valueName_, value());
+    return store.registryWrite(valueName_, value_);
 }
 
 bool DialogBinding::readStored(const Platform& store, Text& text) const
@@ -32,7 +32,8 @@ bool DialogBinding::readStored(const Platform& store, Text& text) const
     return true;
 }
 
-Text DialogBinding::controlText() const
+void DialogBinding::takeValue()
 {
-    return host_ ? host_->controlText(dialog_, controlId_, longestValue) : Text();
+    if (host_)
+        value_ = host_->controlText(dialog_, controlId_, longestValue);
 }

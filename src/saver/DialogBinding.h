@@ -11,13 +11,18 @@ class Platform;
 
 class DialogBinding {
 public:
-    DialogBinding(const char* valueName, int controlId) : valueName_(valueName), controlId_(controlId) {}
+    // `value` is referred to, not copied.
+    DialogBinding(const char* valueName, int controlId, Text& value)
+        : value_(value), valueName_(valueName), controlId_(controlId)
+    {
+    }
     virtual ~DialogBinding();
 
     // Puts the value into the control.
     virtual void showValue() = 0;
-    // Reads the control's content into the value.
-    virtual void takeValue() = 0;
+    // Reads the control's text into the value, at most 255 characters (the writing buffer holds
+    // 256 bytes); for a drop-down list the selected entry.
+    virtual void takeValue();
     // Ties the binding to its control in an open dialog, then shows the value.
     virtual void attach(DialogHost& host, DialogHandle dialog);
     // Reads the value from the store; false (and the value set to its default) when it is
@@ -35,10 +40,8 @@ protected:
     // The stored text; a value longer than 255 characters counts as missing, as one too long
     // for the reading buffer of 256 bytes.
     bool readStored(const Platform& store, Text& text) const;
-    // The control's text, at most 255 characters, as the writing buffer holds.
-    Text controlText() const;
-    virtual const Text& value() const = 0;
 
+    Text& value_;
     DialogHost* host_ = nullptr; // while attached
     DialogHandle dialog_ = 0;
 

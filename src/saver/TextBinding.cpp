@@ -6,12 +6,6 @@ void TextBinding::showValue()
         host_->setControlText(dialog_, controlId(), value_);
 }
 
-void TextBinding::takeValue()
-{
-    if (host_)
-        value_ = controlText();
-}
-
 bool TextBinding::load(const Platform& store)
 {
     Text read;

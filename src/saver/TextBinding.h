@@ -8,18 +8,13 @@ class TextBinding final : public DialogBinding {
 public:
     // `value` and `defaultValue` are referred to, not copied; they may be the same text.
     TextBinding(const char* valueName, int controlId, Text& value, const Text& defaultValue)
-        : DialogBinding(valueName, controlId), value_(value), default_(defaultValue)
+        : DialogBinding(valueName, controlId, value), default_(defaultValue)
     {
     }
 
     void showValue() override;
-    void takeValue() override;
     bool load(const Platform& store) override;
 
-protected:
-    const Text& value() const override { return value_; }
-
 private:
-    Text& value_;
     const Text& default_;
 };

@@ -98,6 +98,16 @@ protected:
         return share;
     }
 
+    // Starts the preview in the window and expects the picture to fill it.
+    pid_t startPreview(SaverWorld& world, WId window)
+    {
+        world.makeInstallFolder({"Sol.sxmap"});
+        world.writeSettings(world.install.string(), "");
+        const pid_t launcher = world.start({"/p", std::to_string(window)});
+        EXPECT_GT(waitForPicture(window, 20), 0.99);
+        return launcher;
+    }
+
     static QApplication* app;
 };
 
@@ -138,12 +148,9 @@ TEST_F(SaverGui, EscapeClosesTheDialogWithoutStoring)
 TEST_F(SaverGui, ThePreviewPaintsThePictureIntoTheWindowUntilAClick)
 {
     SaverWorld world("preview", display());
-    world.makeInstallFolder({"Sol.sxmap"});
-    world.writeSettings(world.install.string(), "");
     auto parent = parentWindow();
     const WId id = parent->winId();
-    const pid_t launcher = world.start({"/p", std::to_string(id)});
-    EXPECT_GT(waitForPicture(id, 20), 0.99);
+    const pid_t launcher = startPreview(world, id);
     ASSERT_TRUE(tool("xdotool mousemove --window " + std::to_string(id) + " 60 60 click 1"));
     EXPECT_EQ(world.wait(launcher, 10), 0);
 }
@@ -151,12 +158,8 @@ TEST_F(SaverGui, ThePreviewPaintsThePictureIntoTheWindowUntilAClick)
 TEST_F(SaverGui, ThePreviewEndsWithItsParentWindow)
 {
     SaverWorld world("parent", display());
-    world.makeInstallFolder({"Sol.sxmap"});
-    world.writeSettings(world.install.string(), "");
     auto parent = parentWindow();
-    const WId id = parent->winId();
-    const pid_t launcher = world.start({"/p", std::to_string(id)});
-    EXPECT_GT(waitForPicture(id, 20), 0.99);
+    const pid_t launcher = startPreview(world, parent->winId());
     parent.reset();
     settle(200);
     EXPECT_EQ(world.wait(launcher, 10), 0);

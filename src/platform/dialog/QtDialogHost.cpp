@@ -1,6 +1,6 @@
 #include "platform/dialog/QtDialogHost.h"
 
-#include "platform/Platform.h"
+#include "platform/QtMessageBox.h"
 #include "platform/QtText.h"
 #include "platform/dialog/ListEntries.h"
 #include "resources/DialogResource.h"
@@ -12,7 +12,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 
 #include <map>
@@ -245,26 +244,5 @@ bool QtDialogHost::selectListEntry(DialogHandle handle, int controlId, const Tex
 
 int QtDialogHost::messageBox(DialogHandle owner, const Text& text, const Text& title, uint32_t type)
 {
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    switch (type & MB_ICONMASK) {
-    case MB_ICONERROR:
-        icon = QMessageBox::Critical;
-        break;
-    case MB_ICONQUESTION:
-        icon = QMessageBox::Question;
-        break;
-    case MB_ICONWARNING:
-        icon = QMessageBox::Warning;
-        break;
-    case MB_ICONINFORMATION:
-        icon = QMessageBox::Information;
-        break;
-    default:
-        break;
-    }
-    const bool withCancel = (type & MB_BUTTONMASK) == MB_OKCANCEL;
-    QMessageBox box(icon, toQString(title), toQString(text), withCancel ? (QMessageBox::Ok | QMessageBox::Cancel) : QMessageBox::Ok,
-                    impl_->dialog(owner));
-    const int answer = box.exec();
-    return (withCancel && answer != QMessageBox::Ok) ? IDCANCEL : IDOK;
+    return runQtMessageBox(impl_->dialog(owner), text, title, type);
 }

@@ -1,6 +1,7 @@
 #include "platform/process/PosixProcessControl.h"
 
 #include "foundation/Encoding.h"
+#include "platform/process/ArgumentVector.h"
 
 #include <atomic>
 #include <cerrno>
@@ -85,15 +86,7 @@ bool PosixProcessControl::runAndWait(const Text& programPath, const std::vector<
 {
     const std::string program = cp1252ToUtf8(programPath.c_str());
     const std::string folder = cp1252ToUtf8(workingFolder.c_str());
-    std::vector<std::string> words;
-    for (const Text& a : arguments)
-        words.push_back(cp1252ToUtf8(a.c_str()));
-    if (words.empty())
-        words.push_back(program);
-    std::vector<char*> argv;
-    for (std::string& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
+    ArgumentVector argv(program, arguments);
 
     // The signals to pass on are blocked from before the start until the child's id is known,
     // so none can slip by in between; the pending ones arrive when the mask is restored.
@@ -126,7 +119,7 @@ bool PosixProcessControl::runAndWait(const Text& programPath, const std::vector<
     posix_spawnattr_setsigdefault(&attributes, &passed);
 
     pid_t pid = 0;
-    const bool started = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ) == 0;
+    const bool started = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.argv(), environ) == 0;
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (started)
