@@ -35,6 +35,7 @@ public:
     // Shows the dialog of the resource and returns when endDialog was called, with its result;
     // -1 when the dialog cannot be made.
     virtual int runModal(int resourceId, DialogEvents& events) = 0;
+    // Ends the dialog with the result; a dialog ends once, later calls change nothing.
     virtual void endDialog(DialogHandle dialog, int result) = 0;
 
     virtual void setControlText(DialogHandle dialog, int controlId, const Text& text) = 0;

@@ -131,7 +131,14 @@ public:
     void reject() override { events_.command(handle_, IDCANCEL_BUTTON); }
     void accept() override { events_.command(handle_, IDOK_BUTTON); }
 
-    void finish(int result) { QDialog::done(result); }
+    // The first end counts, as once a dialog has ended it is gone.
+    void finish(int result)
+    {
+        if (finished_)
+            return;
+        finished_ = true;
+        QDialog::done(result);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -148,6 +155,7 @@ private:
     DialogHandle handle_;
     DialogEvents& events_;
     std::map<int, ControlRecord> controls_;
+    bool finished_ = false;
 };
 
 } // namespace
