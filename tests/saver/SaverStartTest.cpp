@@ -52,6 +52,16 @@ TEST_F(SaverTest, EveryActionEndsAtTheMessageWhenTheInstallFolderIsNotTheViewers
     EXPECT_FALSE(preview.created);
 }
 
+TEST_F(SaverTest, AnEmptyStoredPathIsLookedForAtTheRoot)
+{
+    // "/astrava" and "/Maps" are not there on a test machine.
+    makeInstallFolder({"Sol.sxmap"});
+    store("path", "");
+    EXPECT_EQ(run({"/s"}), 0);
+    EXPECT_EQ(boxes(), std::vector<std::string>{pathNotFound});
+    EXPECT_TRUE(processes.runs.empty());
+}
+
 TEST_F(SaverTest, AStoredPathTooLongForTheReadingBufferCountsAsMissing)
 {
     // Install folders whose paths are 255 characters (the most the buffer holds) and 256 long.

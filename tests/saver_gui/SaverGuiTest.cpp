@@ -31,6 +31,8 @@ class SaverGui : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        if (display().empty())
+            return; // each test skips
         static int argc = 1;
         static char name[] = "test_saver_gui";
         static char* argv[] = {name, nullptr};
