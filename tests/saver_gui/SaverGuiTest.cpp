@@ -71,31 +71,32 @@ protected:
     }
 
     // Share of the window's pixels that show picture 102 stretched to the window, each source
-    // pixel a 2 x 2 block.
-    static double pictureShare(WId window)
+    // pixel a block of `scale` x `scale`.
+    static double pictureShare(WId window, int scale)
     {
+        const QSize size(128 * scale, 96 * scale);
         const QImage shot = QGuiApplication::primaryScreen()->grabWindow(window).toImage().convertToFormat(QImage::Format_RGB32);
         const QImage picture = QImage(QString(ASTRAVA_SOURCE_DIR) + "/data/Saver/Preview.bmp").convertToFormat(QImage::Format_RGB32);
-        if (shot.size() != QSize(256, 192) || picture.size() != QSize(128, 96))
+        if (shot.size() != size || picture.size() != QSize(128, 96))
             return 0;
         int same = 0;
-        for (int y = 0; y < 192; ++y) {
-            for (int x = 0; x < 256; ++x) {
-                if (shot.pixel(x, y) == picture.pixel(x / 2, y / 2))
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                if (shot.pixel(x, y) == picture.pixel(x / scale, y / scale))
                     ++same;
             }
         }
-        return same / (256.0 * 192.0);
+        return same / double(size.width() * size.height());
     }
 
     // Waits until the picture fills the window; the share seen last.
-    double waitForPicture(WId window, int seconds)
+    double waitForPicture(WId window, int seconds, int scale = 2)
     {
         double share = 0;
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (std::chrono::steady_clock::now() < end && share < 0.99) {
             settle(100);
-            share = pictureShare(window);
+            share = pictureShare(window, scale);
         }
         return share;
     }
@@ -154,6 +155,17 @@ TEST_F(SaverGui, ThePreviewPaintsThePictureIntoTheWindowUntilAClick)
     const WId id = parent->winId();
     const pid_t launcher = startPreview(world, id);
     ASSERT_TRUE(tool("xdotool mousemove --window " + std::to_string(id) + " 60 60 click 1"));
+    EXPECT_EQ(world.wait(launcher, 10), 0);
+}
+
+TEST_F(SaverGui, ThePreviewFollowsItsParentsSize)
+{
+    SaverWorld world("resize", display());
+    auto parent = parentWindow();
+    const pid_t launcher = startPreview(world, parent->winId());
+    parent->resize(384, 288);
+    EXPECT_GT(waitForPicture(parent->winId(), 20, 3), 0.99);
+    ASSERT_TRUE(tool("xdotool mousemove --window " + std::to_string(parent->winId()) + " 60 60 click 3"));
     EXPECT_EQ(world.wait(launcher, 10), 0);
 }
 
