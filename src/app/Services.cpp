@@ -1,5 +1,6 @@
 #include "app/Services.h"
 
+#include "config/Settings.h"
 #include "shell/SystemInfo.h"
 #include "viewer/MapViewer.h"
 
@@ -7,18 +8,24 @@ Services::Services(ServiceDrivers drivers)
     : textureFiles(std::move(drivers.textureFiles)),
       displayAdapter(std::make_unique<Direct3DAdapterProbe>(std::move(drivers.direct3D))),
       canvasEnvironment(displayAdapter, std::move(drivers.fatalError), textureFiles.get(),
-                        std::move(drivers.iconSheets), std::move(drivers.sleeper)),
+                        [this](int sheet, const void*& data, uint32_t& size) {
+                            return builtinImages.iconSheet(sheet, data, size);
+                        },
+                        std::move(drivers.sleeper)),
       input(std::move(drivers.openJoystick), std::move(drivers.releaseJoystick)),
-      fonts(std::move(drivers.fonts)), sound(std::move(drivers.sound)), builtinImages(drivers.builtinImages),
-      frameCounters(std::move(drivers.frameCounters))
+      fonts(std::move(drivers.fonts)),
+      sound(std::move(drivers.sound)), frameCounters(std::move(drivers.frameCounters))
 {
     shell.createViewer = [this](ToplevelWindow& owner, std::unique_ptr<MapDocument>& map,
                                 bool windowed) -> std::unique_ptr<Canvas> {
         if (!map)
             return nullptr;
         return std::make_unique<MapViewer>(owner, canvasEnvironment, std::move(map), windowed, newCanvasInput(),
-                                           ViewerServices{fonts.get(), sound.get(), builtinImages});
+                                           ViewerServices{fonts.get(), sound.get(), &builtinImages});
     };
+    // After the settings were read and the random numbers seeded: the rayed halo follows the
+    // settings, the cloud the random numbers.
+    shell.prepareBuiltinImages = [this] { builtinImages.prepare(globalSettings().getInt(IntSetting::haloNumRays)); };
     shell.releaseInput = [this] { input.release(); };
     shell.openManual = std::move(drivers.openManual);
     shell.describeAdapter = [this](AdapterDescription& description) {

@@ -2,19 +2,21 @@
 
 // The program's composition root: every service of the program is made here, in one visible
 // place, from the drivers it is given (the desktop's in the program, fakes in tests), and handed
-// down by constructor: the display adapter over the device's probe, the canvas environment over
-// the adapter with the texture files and the fatal-error exit, the input interface over the joystick driver, and the
-// shell's services (the viewer, the built-in images, the end of the input, the manual, the
-// adapter's description).
+// down by constructor: the program's built-in images, the display adapter over the device's
+// probe, the canvas environment over the adapter with the texture files, the icon sheets and
+// the fatal-error exit, the input interface over the joystick driver, the font and sound
+// services the drivers bring, and the shell's services (the viewer, the drawing of the built-in
+// images at start-up, the end of the input, the manual, the adapter's description).
 //
-// The font and sound services (platform/font, platform/sound) are handed over by the drivers and
-// kept for the viewers, which the shell makes through `shell.createViewer`: a map viewer over
-// `canvasEnvironment`, a new canvas input, the fonts, the sound and the built-in images.
+// The map viewer joins as `shell.createViewer`, which makes the viewer over `canvasEnvironment`,
+// `newCanvasInput()`, `builtinImages`, `fonts` (its font sets and label renderer) and `sound`
+// (its SoundEngine); a later service joins as a member taken from ServiceDrivers.
 //
 // Going, the services release the display adapter (and the Direct3D object with it): the
 // program lets them go before the desktop.
 
 #include "graphics/AdapterCanvasEnvironment.h"
+#include "graphics/BuiltinImages.h"
 #include "graphics/Direct3DAdapterProbe.h"
 #include "graphics/DisplayAdapter.h"
 #include "input/InputInterface.h"
@@ -26,8 +28,6 @@
 
 #include <memory>
 
-class BuiltinImages;
-
 // What the services are made from.
 struct ServiceDrivers {
     // Makes the Direct3D object of the display adapter, on first use; may make none.
@@ -37,11 +37,8 @@ struct ServiceDrivers {
     std::unique_ptr<TextureFiles> textureFiles;
     // The desktop's fonts; without one the viewer draws no text.
     std::unique_ptr<FontService> fonts;
-    // The sound service; without one the viewers are silent.
+    // The sound output; without one the viewer is silent.
     std::unique_ptr<SoundService> sound;
-    // The program's drawn images (halos, clouds) the viewers make textures of; not owned, they
-    // outlive the services. Without them no halos or clouds are drawn.
-    const BuiltinImages* builtinImages = nullptr;
     // The counters of the canvases' frame clocks; none: each clock reads the steady clock.
     std::function<std::unique_ptr<FrameCounter>()> frameCounters;
     // The joystick driver: opens the first controller, stops the subsystem.
@@ -49,9 +46,7 @@ struct ServiceDrivers {
     InputInterface::Release releaseJoystick;
     // The fatal-error exit (the shell's fatalError in the program).
     GraphicsFatalHandler fatalError;
-    // The icon sheets of the canvases, and the pause of a lost device (the thread sleeps
-    // without one).
-    AdapterCanvasEnvironment::IconSheetSource iconSheets;
+    // The pause of a lost device; the thread sleeps without one.
     AdapterCanvasEnvironment::Sleeper sleeper;
     // The manual in the user's browser; without one the shell opens none.
     std::function<void()> openManual;
@@ -69,12 +64,13 @@ public:
     std::unique_ptr<CanvasInputDevices> newCanvasInput();
 
     std::unique_ptr<TextureFiles> textureFiles;
+    // Drawn by the start-up, lent to every device of the run (the canvases' icon sheets).
+    BuiltinImages builtinImages;
     DisplayAdapter displayAdapter;
     AdapterCanvasEnvironment canvasEnvironment;
     InputInterface input;
-    std::unique_ptr<FontService> fonts; // null when the drivers bring none
+    std::unique_ptr<FontService> fonts;  // null when the drivers bring none
     std::unique_ptr<SoundService> sound; // null when the drivers bring none
-    const BuiltinImages* builtinImages;
     std::function<std::unique_ptr<FrameCounter>()> frameCounters;
     ShellServices shell;
 };

@@ -12,7 +12,7 @@ BuiltinImage::BuiltinImage(int w, int h, bool alpha)
 {
     if (!buffer) {
         byteSize = 0;
-        reportOutOfMemory(); // "Speichermangel"
+        reportOutOfMemory(); // the program's "Speichermangel"
         return;
     }
     uint8_t* header = buffer.get();

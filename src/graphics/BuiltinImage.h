@@ -20,7 +20,7 @@ public:
     static constexpr int HeaderBytes = 18;
 
     // Allocates the buffer and writes the header; the pixels are undefined until drawn. Without
-    // the memory the program ends through the out-of-memory exit ("Speichermangel"); the
+    // the memory the program ends through the device layer's fatal exit ("Speichermangel"); the
     // image is then empty (byteSize 0).
     BuiltinImage(int width, int height, bool hasAlpha);
     BuiltinImage(const BuiltinImage&) = delete;

@@ -1,33 +1,27 @@
 // The program's built-in icon sheets reaching a canvas through the environment the program
-// gives its canvases, as the program connects them: the canvas's device objects are made from
-// the drawn images, and again after the device was lost.
+// gives its canvases, as the composition root connects them: the start-up draws the images, and
+// the canvas's device objects are made from them, and again after the device was lost.
 
+#include "support/BuiltinTextureCheck.h"
 #include "support/ServicesFixture.h"
 
+#include "config/Settings.h"
 #include "foundation/Random.h"
 #include "graphics/BuiltinImages.h"
-#include "graphics/BuiltinTextureCheck.h"
 
 namespace {
 
-class BuiltinImageWiring : public ServicesTest {
-protected:
-    void SetUp() override
-    {
-        ServicesTest::SetUp();
-        services->canvasEnvironment.setIconSheetSource(
-            [this](int sheet, const void*& data, uint32_t& size) { return images.iconSheet(sheet, data, size); });
-    }
-
-    BuiltinImages images;
-};
+using BuiltinImageWiring = ServicesTest;
 
 } // namespace
 
 TEST_F(BuiltinImageWiring, TheCanvasMakesItsIconSheetsFromTheDrawnImages)
 {
     seedRandom(3);
-    images.prepare(21);
+    globalSettings().setInt(IntSetting::haloNumRays, 21);
+    services->shell.prepareBuiltinImages();
+    const BuiltinImages& images = services->builtinImages;
+    ASSERT_TRUE(images.prepared());
     ToplevelWindow& owner = openWindow();
     PlainMapCanvas& canvas = showCanvas(owner);
     for (int round = 0; round < 2; ++round) {

@@ -266,7 +266,7 @@ TEST_F(CanvasInputWiring, WithoutAUsableControllerTheCanvasRunsWithoutJoystick)
         SCOPED_TRACE(attached ? "controller without buttons" : "no controller");
         stickAttached = attached;
         // A controller that fails its set-up is closed again at once.
-        stickConfigure = [](ScriptedStick& s) { s.caps.buttonCount = 0; };
+        stickConfigure = [](FakeJoystick& s) { s.caps.buttonCount = 0; };
         ToplevelWindow& owner = openWindow();
         auto input = makeInput();
         CanvasInputDevices* devices = input.get();

@@ -37,15 +37,12 @@ protected:
     void SetUp() override
     {
         globalSettings() = Settings();
-        seedRandom(7);
-        images.prepare(21);
         ServiceDrivers drivers = fakeDrivers();
         drivers.sound = std::make_unique<FakeSoundService>();
-        drivers.builtinImages = &images;
-        drivers.iconSheets = [this](int sheet, const void*& data, uint32_t& size) {
-            return images.iconSheet(sheet, data, size);
-        };
         services = std::make_unique<Services>(std::move(drivers));
+        // As the start-up draws them.
+        seedRandom(7);
+        services->builtinImages.prepare(21);
     }
 
     // Shows the map in the window as document loading does.
@@ -72,8 +69,6 @@ protected:
     }
 
     int labelDraws(FakeDevice& d) { return d.countCalls("sprite.draw texture"); }
-
-    BuiltinImages images;
 };
 
 TEST_F(MapViewerTest, ADocumentShownInAWindowBecomesAViewerThatDrawsItsStars)

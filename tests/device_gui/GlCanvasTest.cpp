@@ -1,5 +1,6 @@
 #include "support/GlFixture.h"
 
+#include "support/CanvasDoubles.h"
 #include "support/FakeCanvasOwner.h"
 
 #include "graphics/D3DCanvas.h"
@@ -10,18 +11,6 @@
 #include <memory>
 
 namespace {
-
-std::vector<unsigned char> iconImage()
-{
-    std::vector<unsigned char> tga(18 + 128 * 64 * 4, 0xFF);
-    std::fill(tga.begin(), tga.begin() + 18, 0);
-    tga[2] = 2;
-    tga[12] = 128;
-    tga[14] = 64;
-    tga[16] = 32;
-    tga[17] = 0x28;
-    return tga;
-}
 
 // The windows and messages come from the fake desktop; the device is the real GL one, drawing
 // into a Qt window that stands for the canvas window.
@@ -46,25 +35,10 @@ public:
 
     QtTextureFiles pictures;
     GlDirect3D d3d;
-    std::vector<unsigned char> icons = iconImage();
+    std::vector<unsigned char> icons = iconSheetFile(0xFF);
     int sleeps = 0;
 };
 
-class QuietInput : public CanvasInput {
-public:
-    void tick() override {}
-    double smoothedMs() const override { return 16.0; }
-    void runTasks(int) override {}
-    void cancelTasks() override {}
-    double framesPerSecond() const override { return 0.0; }
-    bool initMouse(WindowHandle) override { return true; }
-    void releaseMouse() override {}
-    void setCursorPosition(int, int) override {}
-    bool initJoystick(D3DCanvas&, WindowHandle, const Text&, const Text&) override { return false; }
-    void destroyJoystick() override {}
-};
-
-// A view that draws one lit unit sphere in the middle of the frame.
 class SphereView : public D3DCanvas {
 public:
     using D3DCanvas::D3DCanvas;

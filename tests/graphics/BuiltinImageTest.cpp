@@ -1,5 +1,4 @@
-#include "BuiltinTextureCheck.h"
-#include "support/FatalRecorder.h"
+#include "support/BuiltinTextureCheck.h"
 
 #include "foundation/Random.h"
 #include "graphics/BuiltinImage.h"
@@ -7,7 +6,7 @@
 #include "graphics/BuiltinImages.h"
 #include "graphics/SpriteRects.h"
 #include "platform/device/FakeDevice.h"
-#include "platform/device/FakeTextureFiles.h"
+#include "platform/device/QtTextureFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +17,9 @@
 #include <vector>
 
 namespace {
+
+// The images are turned into textures as the desktop turns them.
+const QtTextureFiles pictures;
 
 constexpr double Pi = 3.14159265358979323846;
 
@@ -534,10 +536,9 @@ TEST(BuiltinImages, TexturesForEveryDevice)
     seedRandom(5);
     images.prepare(21);
     const std::vector<uint8_t> before = pixelBytes(images.cloudImage);
-    FakeTextureFiles files; // the TGA decoder the program's devices have
     for (int round = 0; round < 2; ++round) {
         FakeDevice device;
-        device.setTextureFiles(&files);
+        device.setTextureFiles(&pictures);
         for (const BuiltinImageCase& c : builtinImageCases(images)) {
             SCOPED_TRACE(std::string(c.name) + " on device " + std::to_string(round));
             std::unique_ptr<Texture> texture = c.image.createTexture(device);
@@ -560,6 +561,7 @@ TEST(BuiltinImages, RefusedTextureIsNone)
     BuiltinImages images;
     images.prepare(3);
     FakeDevice device;
+    device.setTextureFiles(&pictures);
     device.refuse(FakeResource::Texture);
     EXPECT_EQ(images.cloudImage.createTexture(device), nullptr);
     EXPECT_EQ(images.iconImageA.createTexture(device), nullptr);

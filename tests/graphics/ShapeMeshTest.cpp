@@ -84,12 +84,13 @@ float maxLengthError(const float* data, size_t stride, size_t count)
 
 class ShapeTest : public ::testing::Test {
 protected:
-    void SetUp() override { fatal.watch(device); }
     void TearDown() override
     {
         EXPECT_TRUE(device.errors().empty()) << device.errors().front();
         EXPECT_TRUE(fatal.messages().empty());
     }
+
+    void SetUp() override { fatal.watch(device); }
 
     FatalRecorder fatal;
     FakeDevice device;

@@ -297,3 +297,62 @@ TEST_F(Desktop, TheProgramStartsAndIdlesWithoutProcessorTime)
     // Clock ticks are hundredths of a second; two idle seconds may cost a tick or two at most.
     EXPECT_LE(after - before, 2);
 }
+
+namespace {
+
+// The first line a shell command prints, without its line feed.
+std::string firstLineOf(const std::string& command)
+{
+    std::string line;
+    if (FILE* out = ::popen(command.c_str(), "r")) {
+        char buffer[128];
+        if (std::fgets(buffer, sizeof buffer, out) != nullptr)
+            line = buffer;
+        ::pclose(out);
+    }
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    return line;
+}
+
+} // namespace
+
+// The program itself, started with a map that is not there: after its message, answered as a
+// user answers it, it ends with a status other than 0, so that scripts and launchers can tell.
+TEST_F(Desktop, AFailedStartEndsTheProgramWithANonZeroStatus)
+{
+    const std::string program = std::string(ASTRAVA_BUILD_DIR) + "/astrava";
+    ASSERT_TRUE(fs::exists(program));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::execl(program.c_str(), "astrava", "-m", "Nirgends", static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    // The program's own message box, found by its process and title.
+    const std::string search = "xdotool search --pid " + std::to_string(child) + " --name Astrava-Meldung 2>/dev/null";
+    std::string box;
+    for (int i = 0; i < 100 && box.empty(); ++i) {
+        box = firstLineOf(search);
+        if (box.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (box.empty())
+        ::kill(child, SIGTERM);
+    ASSERT_FALSE(box.empty()) << "no message box appeared";
+    EXPECT_EQ(std::system(("xdotool windowfocus --sync " + box + " key Return").c_str()), 0);
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 100 && ended == 0; ++i) {
+        ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (ended == 0) {
+        ::kill(child, SIGTERM);
+        ::waitpid(child, &status, 0);
+        FAIL() << "the program did not end after its message";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), StartFailed);
+}

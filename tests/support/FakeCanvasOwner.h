@@ -18,9 +18,7 @@ public:
     // The owner window: a top-level window of its own class, shown at the given size.
     FakeCanvasOwner(int width, int height)
     {
-        static bool registered = false;
-        if (!registered)
-            registered = platform().registerWindowClass(ClassName, &procedure);
+        platform().registerWindowClass(ClassName, &procedure); // refused when it is there already
         window = platform().createWindow(ClassName, "Besitzer", WS_OVERLAPPEDWINDOW, 0, 0, 0, width, height);
         platform().showWindow(window, SW_SHOWDEFAULT);
     }

@@ -15,6 +15,7 @@
 #include "platform/FakePlatform.h"
 #include "platform/device/FakeDevice.h"
 #include "platform/device/FakeTextureFiles.h"
+#include "platform/joystick/FakeJoystick.h"
 #include "platform/font/FakeFontService.h"
 #include "shell/ToplevelWindow.h"
 
@@ -57,34 +58,6 @@ public:
     int64_t now = 0;
 };
 
-// A controller with two axes, four buttons and a hat.
-class ScriptedStick final : public JoystickSource {
-public:
-    bool capabilities(JoystickCaps& c) override
-    {
-        c = caps;
-        return true;
-    }
-    int axisObjectCount() const override { return 2; }
-    JoystickAxisObject axisObject(int index) const override
-    {
-        JoystickAxisObject a;
-        a.id = index;
-        a.type = index == 0 ? JoystickAxisType::X : JoystickAxisType::Y;
-        return a;
-    }
-    bool setAxisRange(int32_t, int32_t, int32_t) override { return true; }
-    bool poll() override { return true; }
-    JoystickAcquire acquire() override { return JoystickAcquire::Ok; }
-    bool readState(JoystickState& s) override
-    {
-        s = state;
-        return true;
-    }
-    JoystickCaps caps{2, 4, false};
-    JoystickState state;
-};
-
 class ServicesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -119,7 +92,8 @@ protected:
         drivers.openJoystick = [this]() -> std::unique_ptr<JoystickSource> {
             if (!stickAttached)
                 return nullptr;
-            auto s = std::make_unique<ScriptedStick>();
+            // Two axes, four buttons and a hat.
+            auto s = FakeJoystick::withAxes({JoystickAxisType::X, JoystickAxisType::Y}, 4);
             stickConfigure(*s);
             stick = s.get();
             return s;
@@ -184,8 +158,8 @@ protected:
     int sleeps = 0;
 
     bool stickAttached = true;
-    std::function<void(ScriptedStick&)> stickConfigure = [](ScriptedStick&) {};
-    ScriptedStick* stick = nullptr;
+    std::function<void(FakeJoystick&)> stickConfigure = [](FakeJoystick&) {};
+    FakeJoystick* stick = nullptr;
     int subsystemReleases = 0;
     StepCounter* counter = nullptr;
 };

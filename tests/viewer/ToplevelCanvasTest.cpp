@@ -1,6 +1,7 @@
 // The canvas in a top-level window of the shell: its device, frames, keys, full-screen switch
 // and recovery, with what the window and its menu see of them.
 
+#include "support/CanvasDoubles.h"
 #include "support/FatalRecorder.h"
 
 #include "platform/FakePlatform.h"
@@ -17,19 +18,6 @@
 #include <vector>
 
 namespace {
-
-// A TGA file image of 128 x 64 pixels, as the built-in icon sheets are held.
-std::vector<unsigned char> iconImage()
-{
-    std::vector<unsigned char> tga(18 + 128 * 64 * 4, 0x7F);
-    std::fill(tga.begin(), tga.begin() + 18, 0);
-    tga[2] = 2;
-    tga[12] = 128;
-    tga[14] = 64;
-    tga[16] = 32;
-    tga[17] = 0x28;
-    return tga;
-}
 
 class TestEnvironment : public CanvasEnvironment {
 public:
@@ -59,7 +47,7 @@ public:
     bool vsync = true;
     bool menuInWindow = true;
     bool icons = true;
-    std::vector<unsigned char> sheets[2] = {iconImage(), iconImage()};
+    std::vector<unsigned char> sheets[2] = {iconSheetFile(0x7F), iconSheetFile(0x7F)};
     std::vector<int> sleeps;
 };
 

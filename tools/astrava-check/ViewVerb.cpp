@@ -12,7 +12,6 @@
 #include "config/Settings.h"
 #include "foundation/Encoding.h"
 #include "foundation/Random.h"
-#include "graphics/BuiltinImages.h"
 #include "mapdoc/DocumentLoader.h"
 #include "overlays/CaptionLine.h"
 #include "platform/FakePlatform.h"
@@ -332,26 +331,22 @@ CheckOutput runViewVerb(const std::vector<std::string>& args)
         return out;
     }
 
-    // The program's services over the fakes, with the built-in images drawn as at start-up.
-    seedRandom(1);
-    BuiltinImages images;
-    images.prepare(globalSettings().getInt(IntSetting::haloNumRays));
+    // The program's services over the fakes.
     int64_t now = 0;
     ServiceDrivers drivers;
     drivers.direct3D = []() -> std::unique_ptr<Direct3D> { return std::make_unique<FakeDirect3D>(); };
     drivers.textureFiles = std::make_unique<FakeTextureFiles>();
     drivers.fonts = std::make_unique<FakeFontService>();
     drivers.sound = std::make_unique<FakeSoundService>();
-    drivers.builtinImages = &images;
     drivers.frameCounters = [&now]() -> std::unique_ptr<FrameCounter> { return std::make_unique<StepCounter>(now); };
-    drivers.iconSheets = [&images](int sheet, const void*& data, uint32_t& size) {
-        return images.iconSheet(sheet, data, size);
-    };
     drivers.fatalError = [](const char*) {};
     drivers.sleeper = [](int) {};
     std::string actionError;
     {
         Services services(std::move(drivers));
+        // The built-in images, drawn as at start-up.
+        seedRandom(1);
+        services.shell.prepareBuiltinImages();
         ToplevelWindow* window = ToplevelWindow::open(services.shell, false, false, EmptyText);
         if (window == nullptr)
             return {out.text + "Fenster kann nicht ge\xC3\xB6" "ffnet werden\n", 1};
