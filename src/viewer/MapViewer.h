@@ -17,6 +17,7 @@
 // scenery field, and releases the label renderer, whose pages the map's label slots name.
 
 #include "config/Settings.h"
+#include "foundation/Colour.h"
 #include "mapdoc/MapDocument.h"
 #include "mapdoc/SceneryStarField.h"
 #include "viewer/ScenePreparation.h"
@@ -206,6 +207,10 @@ private:
     void setMesh(int index);
     void setStarColour(uint32_t packed);
     void setMaterial(const ColourValue& diffuse, const ColourValue& ambient);
+    // The outer (ambient share 1) or inner (0.25) material of a volume of that colour.
+    void setVolumeMaterial(const RGBA& colour, float ambientShare);
+    // The billboard matrix scaled by `size` and moved to `at`.
+    Matrix billboardAt(float size, const Vec3& at) const;
     void drawSkyBox();
     void drawLines();
     void drawAxesAndRaster();

@@ -12,6 +12,7 @@
 #include "mapdoc/Volume.h"
 #include "media/SoundEngine.h"
 #include "overlays/CaptionLine.h"
+#include "platform/Keys.h"
 #include "platform/sound/FakeSoundService.h"
 #include "viewer/MapViewer.h"
 #include "xml/XmlReader.h"
@@ -239,6 +240,31 @@ TEST_F(MapViewerTest, TheFiveCuesAreLoadedIntoTheViewersEngine)
     ASSERT_NE(v, nullptr);
     ASSERT_NE(v->soundEngine(), nullptr);
     EXPECT_EQ(v->soundEngine()->soundCount(), CueCount);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MapViewerTest, F11WithoutADocumentShowsTheBuiltInMapInFullScreenAndInAViewSwitchesIt)
+{
+    ToplevelWindow& w = openWindow();
+    ASSERT_EQ(w.canvas, nullptr);
+    w.onKey(VK_F11, false);
+    MapViewer* v = viewerOf(w);
+    ASSERT_NE(v, nullptr);
+    Text title;
+    v->titleText(title);
+    EXPECT_STREQ(title.c_str(), "keine Karte geladen");
+    EXPECT_FALSE(v->windowed());
+    // In the view F11 switches back and keeps the map.
+    v->pushKeyDown(VK_F11, false);
+    v->render();
+    EXPECT_TRUE(v->windowed());
+    EXPECT_EQ(viewerOf(w), v);
+    Text again;
+    v->titleText(again);
+    EXPECT_STREQ(again.c_str(), "keine Karte geladen");
 }
 
 } // namespace
