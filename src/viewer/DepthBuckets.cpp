@@ -65,11 +65,9 @@ uint32_t DepthBuckets::bucketOf(float key) const
     return static_cast<uint32_t>(index);
 }
 
-void DepthBuckets::insert(DepthNode& node)
+void DepthBuckets::insert(DepthNode& node, float key)
 {
-    node.parent = nullptr;
-    node.child[0] = node.child[1] = nullptr;
-    entries_.push_back(Entry{bucketOf(node.key), &node});
+    entries_.push_back(Entry{bucketOf(key), &node});
     dirty_ = true;
 }
 

@@ -26,7 +26,9 @@ public:
     // table has an empty range to divide by.
     void setup(float nearBound, float farBound, float split);
     void clear();
-    void insert(DepthNode& node);
+    void insert(DepthNode& node) { insert(node, node.key); }
+    // The same with the node's key given, so the node itself need not be read.
+    void insert(DepthNode& node, float key);
 
     // The bucket a key goes to (0 .. count - 1); computed and clamped in floating point, so a
     // key far outside the range or a non-finite one still gives a valid bucket.

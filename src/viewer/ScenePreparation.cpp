@@ -127,10 +127,20 @@ void ScenePreparation::prepare(const CanvasCamera& camera, MapDocument& map, Sce
     stats = SceneStatistics();
     sceneryPoints = false;
 
+    // 11. Star size: full size from a distance of starSize[1] * 0.06 on, smaller when nearer.
+    // It depends on nothing the passes find, so the objects are sized as they are tested.
+    float e = options.flightMode ? 0.035f : length(camera.eye - camera.target);
+    e *= options.starScale;
+    const float reference = map.starSize.y * 0.06f;
+    starSizeFactor = map.starSize.x * (reference > 0.0f ? std::min(1.0f, e / reference) : 1.0f);
+
     // 1, 2. Stellar objects; in a galaxy map the detail level hides the minor ones.
     const bool galaxyMap = map.kind == MapDocument::KindGalaxy;
-    std::vector<StellarObject*> visible;
-    visible.reserve(map.stellarObjects.size());
+    visible_.clear();
+    std::vector<std::pair<float, DepthNode*>>& visible = visible_;
+    // 3 in the same pass (the objects are large; one walk over them is half the memory
+    // traffic). Labels off means no object keeps a label from an earlier view; "all labels"
+    // labels every visible object that can carry one.
     for (auto& owned : map.stellarObjects) {
         StellarObject& object = *owned;
         if (galaxyMap && object.priority > static_cast<uint32_t>(std::max(options.detailLevel, 0)) &&
@@ -141,14 +151,9 @@ void ScenePreparation::prepare(const CanvasCamera& camera, MapDocument& map, Sce
         if (testObject(camera, object)) {
             noteDistance(object.node.key);
             ++stats.visibleObjects;
-            visible.push_back(&object);
+            visible.emplace_back(object.node.key, &object.node);
+            sizeObject(camera, object);
         }
-    }
-
-    // 3. Labels. Off means no object keeps a label from an earlier view; "all labels" labels
-    // every visible object that can carry one.
-    for (auto& owned : map.stellarObjects) {
-        StellarObject& object = *owned;
         bool label = false;
         if (options.showLabels && object.hasFlag(FlagVisible) && !object.isFake()) {
             if (options.showAllLabels)
@@ -263,17 +268,9 @@ void ScenePreparation::prepare(const CanvasCamera& camera, MapDocument& map, Sce
         buckets.setup(s.secondNearest, s.secondFarthest, s.mean);
     }
 
-    // 11. Star size: full size from a distance of starSize[1] * 0.06 on, smaller when nearer.
-    float e = options.flightMode ? 0.035f : length(camera.eye - camera.target);
-    e *= options.starScale;
-    const float reference = map.starSize.y * 0.06f;
-    starSizeFactor = map.starSize.x * (reference > 0.0f ? std::min(1.0f, e / reference) : 1.0f);
-
-    // 12. Stellar objects.
-    for (StellarObject* object : visible) {
-        buckets.insert(object->node);
-        sizeObject(camera, *object);
-    }
+    // 12. Stellar objects (sized in the first pass).
+    for (const auto& [key, node] : visible)
+        buckets.insert(*node, key);
 
     // 13. Scenery stars: points when no larger than a pixel.
     for (StellarObject* star : sceneryVisible) {

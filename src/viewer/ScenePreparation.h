@@ -14,6 +14,7 @@
 #include "viewer/DepthBuckets.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class CanvasCamera;
@@ -84,4 +85,5 @@ private:
     void sizeObject(const CanvasCamera& camera, StellarObject& object);
 
     int cloudCountdown_ = 0;
+    std::vector<std::pair<float, DepthNode*>> visible_; // kept, so its memory is reused
 };
