@@ -73,7 +73,8 @@ OptionRead readListSectionOption(const std::vector<std::string>& args, size_t& i
     } else {
         // A phase mask has 32 bits.
         int32_t phase = 0;
-        if (parseInt(value.c_str(), phase) != ParseOk || phase < 1 || phase > 32)
+        const char* end = nullptr;
+        if (parseInt(value.c_str(), phase, &end) != ParseOk || *end != '\0' || phase < 1 || phase > 32)
             return OptionRead::Malformed;
         sections.push_back([phase](std::string& out, const MapDocument& map) {
             appendLegendsSection(out, map, phase);
