@@ -4,27 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
-#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
-// The checker started in `folder` (the install folder when none is named).
+// The checker started in `folder` (the install folder when none is named); the checker inherits
+// the test's current directory.
 CheckRun runCheckIn(const std::string& folder, const std::string& arguments)
 {
-    CheckRun run;
-    const std::string command =
-        "cd '" + folder + "' && " + std::string(ASTRAVA_BUILD_DIR) + "/astrava-check " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.output.append(buffer, n);
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    CheckRun run = runCheck(arguments);
+    std::filesystem::current_path(before);
     return run;
 }
 
@@ -73,6 +67,20 @@ TEST(MapsVerb, TheCurrentDirectoryIsTheInstallFolderWhenNoneIsNamed)
     run = runCheckIn(fixture("install/Maps"), "maps");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, "");
+}
+
+TEST(MapsVerb, NamesTheProgramsCodePageCannotHoldAreLeftOut)
+{
+    // The window would be handed "?.sxmap" for this file and could not open it.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("astrava-maps-verb-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "Maps");
+    for (const char* name : {"\xCE\xA9.sxmap", "Gr\xC3\xBC\xC3\x9F" "e.sxmap"}) {
+        std::ofstream file(folder / "Maps" / name, std::ios::binary);
+        file << "<?xml version=\"1.0\"?>\n<!-- a\nKarte\n-->\n";
+    }
+    expectCheck("maps --install '" + folder.string() + "'", 0, "Gr\xC3\xBC\xC3\x9F" "e.sxmap\tKarte\n");
+    std::filesystem::remove_all(folder);
 }
 
 TEST(MapsVerb, UsageErrors)

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -34,9 +35,9 @@ void appendSearchSection(std::string& out, const MapDocument& map, char key)
     entries.choose(slot, map);
     for (int i = 0; i < entries.count(); ++i) {
         const SearchIndex::Entry& entry = entries.entry(i);
-        out += escapeForCheck(entry.name, static_cast<int>(std::char_traits<char>::length(entry.name)));
+        out += escapeForCheck(entry.name, static_cast<int>(std::strlen(entry.name)));
         out += '\t';
-        out += escapeForCheck(entry.caption, static_cast<int>(std::char_traits<char>::length(entry.caption)));
+        out += escapeForCheck(entry.caption, static_cast<int>(std::strlen(entry.caption)));
         out += '\n';
     }
 }
