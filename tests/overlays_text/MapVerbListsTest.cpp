@@ -140,8 +140,7 @@ TEST(MapVerbSections, InCommandLineOrder)
 
 TEST(MapVerbSections, UsageErrors)
 {
-    const std::string usage = "Aufruf: astrava-check map DATEI [--install ORDNER] [--object NAME]... "
-                              "[--search ZEICHEN]... [--legends PHASE]...\n";
+    const std::string usage = "Aufruf: astrava-check map DATEI [--install ORDNER] [--object NAME]...\n";
     for (const std::string options : {"--search", "--search ''", "--search ab", "--search '\xC3\x84\xC3\x84'",
                                       "--legends", "--legends 0", "--legends 33", "--legends x", "--legends 2x",
                                       "--legends -1"})

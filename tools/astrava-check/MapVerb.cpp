@@ -60,8 +60,8 @@ void appendSection(std::string& out, const char* heading, const Text& text)
     out += escapeKeepingLines(text);
 }
 
-const char* const mapUsage =
-    "DATEI [--install ORDNER] [--object NAME]... [--search ZEICHEN]... [--legends PHASE]...";
+// The usage line names the common options only; the README lists them all.
+const char* const mapUsage = "DATEI [--install ORDNER] [--object NAME]...";
 
 CheckOutput usageError()
 {
