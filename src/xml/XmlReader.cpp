@@ -87,22 +87,35 @@ bool sameBytes(const char* a, const char* b, size_t n)
 }
 
 // A hash of a short text, eight bytes at a time (the interning tables are indexed by it). The
-// last bytes are gathered in a register: copying them into a word in memory and reading it back
-// stalls the processor.
+// last bytes are read as two overlapping words, never beyond the text: gathering them one by
+// one is slow.
 uint32_t shortHash(const char* s, size_t n)
 {
     uint64_t h = n * 0x9E3779B97F4A7C15ull;
     size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
+    for (; i + 16 <= n; i += 8) {
         uint64_t chunk = 0;
         std::memcpy(&chunk, s + i, 8);
         h = (h ^ chunk) * 0xFF51AFD7ED558CCDull;
         h ^= h >> 32;
     }
-    uint64_t tail = 0;
-    for (; i < n; ++i)
-        tail = (tail << 8) | static_cast<uint8_t>(s[i]);
-    h = (h ^ tail) * 0xFF51AFD7ED558CCDull;
+    const size_t rest = n - i;
+    uint64_t low = 0;
+    uint64_t high = 0;
+    if (rest >= 8) {
+        std::memcpy(&low, s + i, 8);
+        std::memcpy(&high, s + n - 8, 8);
+    } else if (rest >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, s + i, 4);
+        std::memcpy(&b, s + n - 4, 4);
+        low = (uint64_t{a} << 32) | b;
+    } else if (rest > 0) {
+        low = (uint64_t{static_cast<uint8_t>(s[i])} << 16) | (uint64_t{static_cast<uint8_t>(s[i + rest / 2])} << 8)
+              | static_cast<uint8_t>(s[n - 1]);
+    }
+    h = (h ^ low) * 0xFF51AFD7ED558CCDull;
+    h = (h ^ (h >> 32) ^ high) * 0xFF51AFD7ED558CCDull;
     h ^= h >> 32;
     return static_cast<uint32_t>(h);
 }
@@ -219,7 +232,7 @@ void XmlReader::skipWhitespace()
     }
 }
 
-bool XmlReader::skipWhitespaceAndComments()
+bool XmlReader::skipWhitespaceAndCommentsSlowly()
 {
     for (;;) {
         skipWhitespace();

@@ -76,7 +76,14 @@ private:
 
     void appendLinePrefix();
     void appendFound();
-    bool skipWhitespaceAndComments();
+    // Mostly nothing is to be skipped: that is decided here, without a call.
+    bool skipWhitespaceAndComments()
+    {
+        if (current_ != '<' && !CharClass::has(current_, CharClass::Blank | CharClass::LineEnd))
+            return true;
+        return skipWhitespaceAndCommentsSlowly();
+    }
+    bool skipWhitespaceAndCommentsSlowly();
     void skipWhitespace();
     bool skipCommentBody();
     bool readName(Text& name);
