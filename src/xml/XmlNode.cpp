@@ -56,7 +56,13 @@ XmlElement::~XmlElement()
     while (!pending.empty()) {
         XmlElement* element = pending.back();
         pending.pop_back();
-        for (std::unique_ptr<XmlNode>& child : element->children) {
+        const size_t count = element->children.size();
+        for (size_t i = 0; i < count; ++i) {
+            // The next children are fetched from memory while this one is freed: the walk waits
+            // on memory more than it computes.
+            if (i + 4 < count)
+                __builtin_prefetch(element->children[i + 4].get());
+            std::unique_ptr<XmlNode>& child = element->children[i];
             if (!child)
                 continue; // moved out by its user
             if (!child->isElement()) {
