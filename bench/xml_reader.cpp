@@ -1,8 +1,8 @@
 // deps: xml foundation EXPAT::EXPAT pugixml::pugixml
 // Reads a generated 50 MB map-like document with our reader and, parser to parser on the same
 // bytes in memory, with pugixml (copying its input, and in place) and expat (its bare tokenizer,
-// and building our element tree). Building and tearing down a tree are timed apart. Best of
-// seven runs each; prints MB/s and the ratio to ours.
+// and building our element tree). Building and tearing down a tree are timed apart, in processor
+// time of the thread. Best of seven runs each; prints MB/s and each one's time against ours.
 //
 // Usage: bench_xml_reader [MB]   (default 50)
 
@@ -11,13 +11,15 @@
 #include <expat.h>
 #include <pugixml.hpp>
 
-#include <chrono>
+#include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <unistd.h>
@@ -109,11 +111,18 @@ struct ExpatBuilder {
     }
 };
 
-using Clock = std::chrono::steady_clock;
-double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+// The processor time of this thread: on a machine shared with other work, waiting for the
+// processor does not count, page faults do.
+double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
-// Best build and best tear-down time over `runs` runs of `build`, which returns a tree holder;
-// the holder is destroyed under the tear-down clock.
+// Best build and best tear-down time over `runs` runs. `prepare` runs untimed before each build
+// and hands its result to `build`, which returns the holder of a tree; the holder is destroyed
+// under the tear-down clock. The elements are counted untimed in between.
 struct Timing {
     double build = 1e30;
     double tearDown = 1e30;
@@ -121,21 +130,27 @@ struct Timing {
 };
 constexpr int runs = 7;
 
-template <class Build> Timing measure(Build&& build)
+template <class Prepare, class Build, class Count> Timing measure(Prepare&& prepare, Build&& build, Count&& count)
 {
     Timing t;
     for (int i = 0; i < runs; ++i) {
-        auto t0 = Clock::now();
-        auto holder = build(t.elements);
-        double b = since(t0);
-        auto t1 = Clock::now();
+        auto input = prepare();
+        const double t0 = threadSeconds();
+        auto holder = build(input);
+        const double t1 = threadSeconds();
+        t.elements = holder ? count(*holder) : 0;
+        const double t2 = threadSeconds();
         holder.reset();
-        double d = since(t1);
-        t.build = b < t.build ? b : t.build;
-        t.tearDown = d < t.tearDown ? d : t.tearDown;
+        const double t3 = threadSeconds();
+        t.build = std::min(t.build, t1 - t0);
+        t.tearDown = std::min(t.tearDown, t3 - t2);
     }
     return t;
 }
+
+int nothing() { return 0; }
+
+size_t countOurs(const XmlNode& root) { return root.isElement() ? countElements(static_cast<const XmlElement&>(root)) : 0; }
 
 } // namespace
 
@@ -147,56 +162,43 @@ int main(int argc, char** argv)
     std::ofstream(path, std::ios::binary) << doc;
     const double mb = static_cast<double>(doc.size()) / (1 << 20);
 
-    Timing oursString = measure([&](size_t& elements) {
+    Timing oursString = measure(nothing, [&](int) {
         XmlStringReader reader(doc.c_str());
-        std::unique_ptr<XmlNode> root = reader.readNode();
-        elements = root && root->isElement() ? countElements(static_cast<const XmlElement&>(*root)) : 0;
-        return root;
-    });
-    Timing oursFile = measure([&](size_t& elements) {
+        return reader.readNode();
+    }, countOurs);
+    Timing oursFile = measure(nothing, [&](int) {
         XmlFileReader reader(Text(path.c_str()));
-        std::unique_ptr<XmlNode> root = reader.readNode();
-        elements = root && root->isElement() ? countElements(static_cast<const XmlElement&>(*root)) : 0;
-        return root;
-    });
+        return reader.readNode();
+    }, countOurs);
+    auto countPugi = [](const pugi::xml_document& document) { return countElements(document); };
     auto pugiRun = [&](unsigned options) {
-        return measure([&](size_t& elements) {
+        return measure(nothing, [&](int) {
             auto document = std::make_unique<pugi::xml_document>();
             document->load_buffer(doc.data(), doc.size(), options, pugi::encoding_utf8);
-            elements = countElements(*document);
             return document;
-        });
+        }, countPugi);
     };
     Timing pugiCopy = pugiRun(pugi::parse_default);
     Timing pugiCopyBlanks = pugiRun(pugi::parse_default | pugi::parse_ws_pcdata);
     // In place: pugixml parses inside a buffer that it is given for keeps; the copy made for it
     // is not timed.
-    Timing pugiInPlace;
-    for (int i = 0; i < runs; ++i) {
+    Timing pugiInPlace = measure([&] {
         char* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(doc.size()));
         std::memcpy(buffer, doc.data(), doc.size());
-        auto t0 = Clock::now();
+        return buffer;
+    }, [&](char* buffer) {
         auto document = std::make_unique<pugi::xml_document>();
         document->load_buffer_inplace_own(buffer, doc.size(), pugi::parse_default, pugi::encoding_utf8);
-        double b = since(t0);
-        pugiInPlace.elements = countElements(*document);
-        auto t1 = Clock::now();
-        document.reset();
-        double d = since(t1);
-        pugiInPlace.build = b < pugiInPlace.build ? b : pugiInPlace.build;
-        pugiInPlace.tearDown = d < pugiInPlace.tearDown ? d : pugiInPlace.tearDown;
-    }
-    Timing expatBare;
-    for (int i = 0; i < runs; ++i) {
-        auto t0 = Clock::now();
-        XML_Parser parser = XML_ParserCreate("ISO-8859-1");
-        XML_Parse(parser, doc.data(), static_cast<int>(doc.size()), 1);
-        XML_ParserFree(parser);
-        double b = since(t0);
-        expatBare.build = b < expatBare.build ? b : expatBare.build;
-        expatBare.tearDown = 0;
-    }
-    Timing expatTree = measure([&](size_t& elements) {
+        return document;
+    }, countPugi);
+    // The tokenizer alone builds nothing; its "tree" is the parser it leaves behind.
+    auto freeParser = [](XML_Parser parser) { XML_ParserFree(parser); };
+    Timing expatBare = measure(nothing, [&](int) {
+        std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(freeParser)> parser(XML_ParserCreate("ISO-8859-1"), freeParser);
+        XML_Parse(parser.get(), doc.data(), static_cast<int>(doc.size()), 1);
+        return parser;
+    }, [](const auto&) { return size_t{0}; });
+    Timing expatTree = measure(nothing, [&](int) {
         auto builder = std::make_unique<ExpatBuilder>();
         XML_Parser parser = XML_ParserCreate("ISO-8859-1");
         XML_SetUserData(parser, builder.get());
@@ -204,26 +206,25 @@ int main(int argc, char** argv)
         XML_SetCharacterDataHandler(parser, ExpatBuilder::characters);
         XML_Parse(parser, doc.data(), static_cast<int>(doc.size()), 1);
         XML_ParserFree(parser);
-        elements = builder->root ? countElements(*builder->root) : 0;
         return builder;
-    });
+    }, [](const ExpatBuilder& builder) { return builder.root ? countElements(*builder.root) : 0; });
     // What touching every byte once costs: a scan for '<'.
     double scan = 1e30;
     size_t tags = 0;
     for (int i = 0; i < runs; ++i) {
-        auto t0 = Clock::now();
+        const double t0 = threadSeconds();
         size_t n = 0;
         for (const char* p = doc.data(); (p = static_cast<const char*>(std::memchr(p, '<', doc.data() + doc.size() - p)));
              ++p)
             ++n;
-        double s = since(t0);
+        const double s = threadSeconds() - t0;
         tags = n;
         scan = s < scan ? s : scan;
     }
     std::remove(path.c_str());
 
     std::printf("Dokument: %.1f MB, %zu '<'\n", mb, tags);
-    std::printf("%-34s %9s %9s %9s %9s %10s %9s\n", "", "build", "MB/s", "free", "free/build", "MB/s both", "ours/it");
+    std::printf("%-34s %9s %9s %9s %9s %10s %9s\n", "", "build", "MB/s", "free", "free/build", "MB/s both", "time/ours");
     auto row = [&](const char* name, const Timing& t, bool hasTree = true) {
         const double both = t.build + t.tearDown;
         const double oursBoth = oursString.build + oursString.tearDown;

@@ -58,25 +58,28 @@ const unsigned char* scanText(const unsigned char* p, const unsigned char* limit
     }
 }
 
+template <class Word> Word loadWord(const char* p)
+{
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// Whether the n bytes at a and b are equal, for sizeof(Word) <= n <= 2 * sizeof(Word): two
+// overlapping loads from each side, none beyond the n bytes.
+template <class Word> bool sameInTwoWords(const char* a, const char* b, size_t n)
+{
+    const size_t last = n - sizeof(Word);
+    return ((loadWord<Word>(a) ^ loadWord<Word>(b)) | (loadWord<Word>(a + last) ^ loadWord<Word>(b + last))) == 0;
+}
+
 // Whether the n bytes at a and b are equal; short texts are compared in a few loads of a word.
 bool sameBytes(const char* a, const char* b, size_t n)
 {
-    if (n >= 8 && n <= 16) {
-        uint64_t a0, a1, b0, b1;
-        std::memcpy(&a0, a, 8);
-        std::memcpy(&b0, b, 8);
-        std::memcpy(&a1, a + n - 8, 8);
-        std::memcpy(&b1, b + n - 8, 8);
-        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
-    }
-    if (n >= 4 && n < 8) {
-        uint32_t a0, a1, b0, b1;
-        std::memcpy(&a0, a, 4);
-        std::memcpy(&b0, b, 4);
-        std::memcpy(&a1, a + n - 4, 4);
-        std::memcpy(&b1, b + n - 4, 4);
-        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
-    }
+    if (n >= 8 && n <= 16)
+        return sameInTwoWords<uint64_t>(a, b, n);
+    if (n >= 4 && n < 8)
+        return sameInTwoWords<uint32_t>(a, b, n);
     if (n < 4) {
         for (size_t i = 0; i < n; ++i)
             if (a[i] != b[i])
@@ -94,22 +97,17 @@ uint32_t shortHash(const char* s, size_t n)
     uint64_t h = n * 0x9E3779B97F4A7C15ull;
     size_t i = 0;
     for (; i + 16 <= n; i += 8) {
-        uint64_t chunk = 0;
-        std::memcpy(&chunk, s + i, 8);
-        h = (h ^ chunk) * 0xFF51AFD7ED558CCDull;
+        h = (h ^ loadWord<uint64_t>(s + i)) * 0xFF51AFD7ED558CCDull;
         h ^= h >> 32;
     }
     const size_t rest = n - i;
     uint64_t low = 0;
     uint64_t high = 0;
     if (rest >= 8) {
-        std::memcpy(&low, s + i, 8);
-        std::memcpy(&high, s + n - 8, 8);
+        low = loadWord<uint64_t>(s + i);
+        high = loadWord<uint64_t>(s + n - 8);
     } else if (rest >= 4) {
-        uint32_t a, b;
-        std::memcpy(&a, s + i, 4);
-        std::memcpy(&b, s + n - 4, 4);
-        low = (uint64_t{a} << 32) | b;
+        low = (uint64_t{loadWord<uint32_t>(s + i)} << 32) | loadWord<uint32_t>(s + n - 4);
     } else if (rest > 0) {
         low = (uint64_t{static_cast<uint8_t>(s[i])} << 16) | (uint64_t{static_cast<uint8_t>(s[i + rest / 2])} << 8)
               | static_cast<uint8_t>(s[n - 1]);
@@ -626,6 +624,15 @@ XmlElement* XmlReader::makeElement(Text& name, int line, size_t firstAttribute, 
     return element;
 }
 
+void XmlReader::appendOpenTag(const OpenElement& element)
+{
+    messages_.append("Tag <");
+    messages_.append(element.name);
+    messages_.append("> (Zeile ");
+    appendInt(messages_, element.line);
+    messages_.append(")");
+}
+
 bool XmlReader::endTagClosesTop(const Text& name)
 {
     // Entered with the '/' current. Mostly the end tag is the open element's name and '>' in the
@@ -661,11 +668,9 @@ std::unique_ptr<XmlElement> XmlReader::parseElement(bool& ignored)
         OpenElement& top = open_.back();
         if (atEnd()) {
             appendLinePrefix();
-            messages_.append("unerwartetes Dateiende, Tag <");
-            messages_.append(top.name);
-            messages_.append("> (Zeile ");
-            appendInt(messages_, top.line);
-            messages_.append(") nicht beendet");
+            messages_.append("unerwartetes Dateiende, ");
+            appendOpenTag(top);
+            messages_.append(" nicht beendet");
             return abandonElements();
         }
         if (current_ != '<') {
@@ -688,11 +693,8 @@ std::unique_ptr<XmlElement> XmlReader::parseElement(bool& ignored)
                 read();
                 if (!endName.equals(top.name)) {
                     appendLinePrefix();
-                    messages_.append("Tag <");
-                    messages_.append(top.name);
-                    messages_.append("> (Zeile ");
-                    appendInt(messages_, top.line);
-                    messages_.append(") beendet mit </");
+                    appendOpenTag(top);
+                    messages_.append(" beendet mit </");
                     messages_.append(endName);
                     messages_.append(">\n");
                     return abandonElements();

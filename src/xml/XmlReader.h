@@ -135,6 +135,8 @@ private:
         size_t firstChild;
     };
     std::vector<OpenElement> open_;
+    // "Tag <name> (Zeile n)" of an open element.
+    void appendOpenTag(const OpenElement& element);
     std::vector<XmlAttribute> attributeStack_;
     std::vector<XmlNode*> childStack_; // owned
     static constexpr uint32_t RecentNameSlots = 256;
