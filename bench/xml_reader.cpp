@@ -2,7 +2,8 @@
 // Reads a generated 50 MB map-like document with our reader and, parser to parser on the same
 // bytes in memory, with pugixml (copying its input, and in place) and expat (its bare tokenizer,
 // and building our element tree). Building and tearing down a tree are timed apart, in processor
-// time of the thread. Best of seven runs each; prints MB/s and each one's time against ours.
+// time of the thread. Each parser runs in a process of its own; best of seven runs each. Prints
+// MB/s and each one's time against ours.
 //
 // Usage: bench_xml_reader [MB]   (default 50)
 
@@ -22,6 +23,7 @@
 #include <type_traits>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -148,6 +150,29 @@ template <class Prepare, class Build, class Count> Timing measure(Prepare&& prep
     return t;
 }
 
+// Runs `run` (which returns a Timing) in a child process of its own, so that no parser meets the
+// heap another one left behind: one that keeps what it freed spares the next one page faults.
+template <class Run> Timing isolated(Run&& run)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return run();
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        const Timing t = run();
+        const ssize_t written = write(channel[1], &t, sizeof t);
+        _exit(written == static_cast<ssize_t>(sizeof t) ? 0 : 1);
+    }
+    close(channel[1]);
+    Timing t;
+    const bool received = child > 0 && read(channel[0], &t, sizeof t) == static_cast<ssize_t>(sizeof t);
+    close(channel[0]);
+    if (child > 0)
+        waitpid(child, nullptr, 0);
+    return received ? t : run();
+}
+
 int nothing() { return 0; }
 
 size_t countOurs(const XmlNode& root) { return root.isElement() ? countElements(static_cast<const XmlElement&>(root)) : 0; }
@@ -162,52 +187,65 @@ int main(int argc, char** argv)
     std::ofstream(path, std::ios::binary) << doc;
     const double mb = static_cast<double>(doc.size()) / (1 << 20);
 
-    Timing oursString = measure(nothing, [&](int) {
-        XmlStringReader reader(doc.c_str());
-        return reader.readNode();
-    }, countOurs);
-    Timing oursFile = measure(nothing, [&](int) {
-        XmlFileReader reader(Text(path.c_str()));
-        return reader.readNode();
-    }, countOurs);
+    Timing oursString = isolated([&] {
+        return measure(nothing, [&](int) {
+            XmlStringReader reader(doc.c_str());
+            return reader.readNode();
+        }, countOurs);
+    });
+    Timing oursFile = isolated([&] {
+        return measure(nothing, [&](int) {
+            XmlFileReader reader(Text(path.c_str()));
+            return reader.readNode();
+        }, countOurs);
+    });
     auto countPugi = [](const pugi::xml_document& document) { return countElements(document); };
     auto pugiRun = [&](unsigned options) {
-        return measure(nothing, [&](int) {
-            auto document = std::make_unique<pugi::xml_document>();
-            document->load_buffer(doc.data(), doc.size(), options, pugi::encoding_utf8);
-            return document;
-        }, countPugi);
+        return isolated([&] {
+            return measure(nothing, [&](int) {
+                auto document = std::make_unique<pugi::xml_document>();
+                document->load_buffer(doc.data(), doc.size(), options, pugi::encoding_utf8);
+                return document;
+            }, countPugi);
+        });
     };
     Timing pugiCopy = pugiRun(pugi::parse_default);
     Timing pugiCopyBlanks = pugiRun(pugi::parse_default | pugi::parse_ws_pcdata);
     // In place: pugixml parses inside a buffer that it is given for keeps; the copy made for it
     // is not timed.
-    Timing pugiInPlace = measure([&] {
-        char* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(doc.size()));
-        std::memcpy(buffer, doc.data(), doc.size());
-        return buffer;
-    }, [&](char* buffer) {
-        auto document = std::make_unique<pugi::xml_document>();
-        document->load_buffer_inplace_own(buffer, doc.size(), pugi::parse_default, pugi::encoding_utf8);
-        return document;
-    }, countPugi);
+    Timing pugiInPlace = isolated([&] {
+        return measure([&] {
+            char* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(doc.size()));
+            std::memcpy(buffer, doc.data(), doc.size());
+            return buffer;
+        }, [&](char* buffer) {
+            auto document = std::make_unique<pugi::xml_document>();
+            document->load_buffer_inplace_own(buffer, doc.size(), pugi::parse_default, pugi::encoding_utf8);
+            return document;
+        }, countPugi);
+    });
     // The tokenizer alone builds nothing; its "tree" is the parser it leaves behind.
     auto freeParser = [](XML_Parser parser) { XML_ParserFree(parser); };
-    Timing expatBare = measure(nothing, [&](int) {
-        std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(freeParser)> parser(XML_ParserCreate("ISO-8859-1"), freeParser);
-        XML_Parse(parser.get(), doc.data(), static_cast<int>(doc.size()), 1);
-        return parser;
-    }, [](const auto&) { return size_t{0}; });
-    Timing expatTree = measure(nothing, [&](int) {
-        auto builder = std::make_unique<ExpatBuilder>();
-        XML_Parser parser = XML_ParserCreate("ISO-8859-1");
-        XML_SetUserData(parser, builder.get());
-        XML_SetElementHandler(parser, ExpatBuilder::start, ExpatBuilder::end);
-        XML_SetCharacterDataHandler(parser, ExpatBuilder::characters);
-        XML_Parse(parser, doc.data(), static_cast<int>(doc.size()), 1);
-        XML_ParserFree(parser);
-        return builder;
-    }, [](const ExpatBuilder& builder) { return builder.root ? countElements(*builder.root) : 0; });
+    Timing expatBare = isolated([&] {
+        return measure(nothing, [&](int) {
+            std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(freeParser)> parser(XML_ParserCreate("ISO-8859-1"),
+                                                                                        freeParser);
+            XML_Parse(parser.get(), doc.data(), static_cast<int>(doc.size()), 1);
+            return parser;
+        }, [](const auto&) { return size_t{0}; });
+    });
+    Timing expatTree = isolated([&] {
+        return measure(nothing, [&](int) {
+            auto builder = std::make_unique<ExpatBuilder>();
+            XML_Parser parser = XML_ParserCreate("ISO-8859-1");
+            XML_SetUserData(parser, builder.get());
+            XML_SetElementHandler(parser, ExpatBuilder::start, ExpatBuilder::end);
+            XML_SetCharacterDataHandler(parser, ExpatBuilder::characters);
+            XML_Parse(parser, doc.data(), static_cast<int>(doc.size()), 1);
+            XML_ParserFree(parser);
+            return builder;
+        }, [](const ExpatBuilder& builder) { return builder.root ? countElements(*builder.root) : 0; });
+    });
     // What touching every byte once costs: a scan for '<'.
     double scan = 1e30;
     size_t tags = 0;
