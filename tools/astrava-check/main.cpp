@@ -36,7 +36,9 @@ int main(int argc, char** argv)
     } else {
         result = chosen->run(std::vector<std::string>(argv + 2, argv + argc));
     }
-    endWithNewline(result.text);
-    std::fwrite(result.text.data(), 1, result.text.size(), stdout);
+    if (!result.printed) {
+        endWithNewline(result.text);
+        std::fwrite(result.text.data(), 1, result.text.size(), stdout);
+    }
     return result.exitCode;
 }
