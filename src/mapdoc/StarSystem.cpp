@@ -1,5 +1,6 @@
 #include "mapdoc/StarSystem.h"
 
+#include "foundation/Encoding.h"
 #include "foundation/InstallDir.h"
 #include "foundation/NumberFormat.h"
 #include "mapdoc/Library.h"
@@ -10,6 +11,8 @@
 #include "xml/XmlReader.h"
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -68,6 +71,13 @@ const LookupRules systemLookupRules = {
     false, // the entry's children before the element's
     systemTypeConflict,
 };
+
+// Whether `path`, exactly as given (relative to the current folder), names a regular file.
+bool isRegularFile(const Text& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(cp1252ToUtf8(path.c_str()), error);
+}
 
 // Whether the upper-cased `text` begins with the upper-cased `prefix`.
 bool beginsWithUpper(const char* text, const char* prefix)
@@ -194,13 +204,17 @@ bool StarSystem::readFile(XmlElement& element, Text& messages, const Text& path)
         messages.append("zu tiefe Datei-Verschachtelungstiefe\n");
         return false;
     }
-    auto reader = std::make_unique<XmlFileReader>(path);
-    if (reader->failed()) {
+    // Only a regular file is opened: opening a pipe or a device (a FIFO, /dev/stdin) waits for a
+    // writer that never comes, and the load would hang with no message.
+    std::unique_ptr<XmlFileReader> reader;
+    if (isRegularFile(path))
+        reader = std::make_unique<XmlFileReader>(path);
+    if (reader == nullptr || reader->failed()) {
         const Text found = findDataFile(path, "maps");
-        if (!found.isEmpty())
-            reader->reopen(found);
+        if (!found.isEmpty() && isRegularFile(found))
+            reader = std::make_unique<XmlFileReader>(found);
     }
-    if (reader->failed()) {
+    if (reader == nullptr || reader->failed()) {
         messages.append("SXSystem-Datei nicht ladbar: ");
         messages.append(path);
         messages.appendNewline();
