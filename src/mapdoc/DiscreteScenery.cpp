@@ -4,10 +4,6 @@
 #include "xml/TextContent.h"
 #include "xml/ValueParsers.h"
 
-const char* const DiscreteScenery::attributeNames[DiscreteAttributeCount + 1] = {
-    "", "name", "comment", "class", "lookup", "density", "clouds", "brightness", "variation",
-};
-
 namespace {
 
 constexpr uint64_t bit(int k)
@@ -25,31 +21,29 @@ bool startsNumber(char c)
 
 } // namespace
 
-const char* const* DiscreteScenery::attributeTable(int& count) const
-{
-    count = DiscreteAttributeCount;
-    return attributeNames;
-}
-
 uint64_t DiscreteScenery::requiredMask() const
 {
     return bit(AttrVariation);
 }
 
-int DiscreteScenery::applyAttribute(const Text& name, const Text& value)
+const AttributeTable<DiscreteScenery>& DiscreteScenery::attributes()
 {
-    if (name.equals(attributeNames[AttrVariation])) {
-        float p[3];
-        if (parseVector(value.c_str(), p) != ParseOk)
-            return -AttrVariation;
-        for (float c : p) {
-            if (!(c >= 0.0f))
-                return -AttrVariation;
-        }
-        variation = {p[0], p[2], p[1]};
-        return AttrVariation;
-    }
-    return Scenery::applyAttribute(name, value);
+    static const AttributeTable<DiscreteScenery> table(AttrVariation, {
+        {"variation", ValueReader::SceneVector, ValueLimits::atLeast(0), &DiscreteScenery::variation},
+    });
+    return table;
+}
+
+ApplyResult DiscreteScenery::applyAttribute(const Text& name, const Text& value)
+{
+    const ApplyResult result = attributes().apply(*this, name, value);
+    return result.isKnown() ? result : Scenery::applyAttribute(name, value);
+}
+
+const char* DiscreteScenery::attributeName(int k) const
+{
+    const char* name = attributes().nameOf(k);
+    return name != nullptr ? name : Scenery::attributeName(k);
 }
 
 void DiscreteScenery::resetDefaults()

@@ -6,7 +6,6 @@
 #include "mapdoc/Library.h"
 #include "mapdoc/NameRegistry.h"
 #include "mapdoc/SearchIndex.h"
-#include "xml/KeywordIndex.h"
 #include "xml/ValueParsers.h"
 #include "xml/XmlReader.h"
 
@@ -23,8 +22,6 @@ enum SystemAttribute : int {
     AttrLookup,
     SystemAttributeCount = AttrLookup,
 };
-
-const char* const systemAttributeNames[] = {"planets", "mainworld", "file", "lookup"};
 
 enum SystemChild : int {
     ChildSun = 1,
@@ -108,58 +105,59 @@ StarSystem::~StarSystem()
     planets.clear();
 }
 
+const AttributeTable<StarSystem>& StarSystem::attributes()
+{
+    using R = ValueReader;
+    static const AttributeTable<StarSystem> table(AttrPlanets, {
+        {"planets", R::Int, {}, &StarSystem::statedPlanets},
+        {"mainworld", R::Custom, {}, &StarSystem::applyMainWorldName},
+        // Followed when the element is read, before its attributes are applied.
+        {"file", R::Ignored},
+        {"lookup", R::Ignored},
+    });
+    return table;
+}
+
 const char* StarSystem::attributeName(int k) const
 {
-    if (k >= AttrPlanets && k <= SystemAttributeCount)
-        return systemAttributeNames[k - AttrPlanets];
-    return StellarObject::attributeName(k);
+    const char* name = attributes().nameOf(k);
+    return name != nullptr ? name : StellarObject::attributeName(k);
 }
 
-int StarSystem::applyAttribute(const Text& name, const Text& value)
+ApplyResult StarSystem::applyAttribute(const Text& name, const Text& value)
 {
-    static const KeywordIndex attributeIndex(systemAttributeNames);
-    const int found = attributeIndex.find(name.c_str());
-    const int k = found >= 0 ? AttrPlanets + found : 0;
-    switch (k) {
-    case AttrPlanets: {
-        int32_t n = 0;
-        if (parseInt(value.c_str(), n) != ParseOk)
-            return -k;
-        statedPlanets = n;
-        return k;
-    }
-    case AttrMainworld:
-        if (!mainWorldName.isEmpty())
-            return -k;
-        mainWorldName = value;
-        return k;
-    case AttrFile:
-    case AttrLookup:
-        // Followed when the element is read, before its attributes are applied.
-        return k;
-    default: return StellarObject::applyAttribute(name, value);
-    }
+    const ApplyResult result = attributes().apply(*this, name, value);
+    return result.isKnown() ? result : StellarObject::applyAttribute(name, value);
 }
 
-int StarSystem::applyChild(XmlElement& child, Text& messages)
+bool StarSystem::applyMainWorldName(const Text& value, int)
+{
+    // Set at most once.
+    if (!mainWorldName.isEmpty())
+        return false;
+    mainWorldName = value;
+    return true;
+}
+
+ApplyResult StarSystem::applyChild(XmlElement& child, Text& messages)
 {
     if (child.name.equals("sun")) {
         auto sun = std::make_unique<Sun>(child, messages);
         if (!sun->valid)
-            return -2;
+            return ApplyResult::malformed();
         if (names.isEmpty() && sun->hasName())
             names.addName(sun->names.at(0));
         suns.push_back(std::move(sun));
-        return ChildSun;
+        return ApplyResult::taken(ChildSun);
     }
     if (child.name.equals("planet")) {
         auto planet = std::make_unique<Planet>(child, messages, this, nullptr);
         if (!planet->valid)
-            return -2;
+            return ApplyResult::malformed();
         if (names.isEmpty() && planet->hasName())
             names.addName(planet->names.at(0));
         planets.push_back(std::move(planet));
-        return ChildPlanet;
+        return ApplyResult::taken(ChildPlanet);
     }
     return StellarObject::applyChild(child, messages);
 }
