@@ -28,7 +28,7 @@ uint64_t DiscreteScenery::requiredMask() const
 
 const AttributeTable<DiscreteScenery>& DiscreteScenery::attributes()
 {
-    static const AttributeTable<DiscreteScenery> table(AttrVariation, {
+    static const AttributeTable<DiscreteScenery> table(Scenery::attributes(), {
         {"variation", ValueReader::SceneVector, ValueLimits::atLeast(0), &DiscreteScenery::variation},
     });
     return table;
@@ -36,14 +36,13 @@ const AttributeTable<DiscreteScenery>& DiscreteScenery::attributes()
 
 ApplyResult DiscreteScenery::applyAttribute(const Text& name, const Text& value)
 {
-    const ApplyResult result = attributes().apply(*this, name, value);
-    return result.isKnown() ? result : Scenery::applyAttribute(name, value);
+    return attributes().apply(*this, name, value);
 }
 
 const char* DiscreteScenery::attributeName(int k) const
 {
     const char* name = attributes().nameOf(k);
-    return name != nullptr ? name : Scenery::attributeName(k);
+    return name != nullptr ? name : "";
 }
 
 void DiscreteScenery::resetDefaults()

@@ -63,7 +63,7 @@ const AttributeTable<Galaxy>& Galaxy::attributes()
 {
     using R = ValueReader;
     using L = ValueLimits;
-    static const AttributeTable<Galaxy> table(AttrMessier, {
+    static const AttributeTable<Galaxy> table(StellarObject::attributes(), {
         {"messier", R::Custom, {}, &Galaxy::applyDesignation},
         {"ngc", R::Custom, {}, &Galaxy::applyDesignation},
         {"catalog", R::Names, {}, &Galaxy::catalog},
@@ -80,13 +80,12 @@ const AttributeTable<Galaxy>& Galaxy::attributes()
 const char* Galaxy::attributeName(int k) const
 {
     const char* name = attributes().nameOf(k);
-    return name != nullptr ? name : StellarObject::attributeName(k);
+    return name != nullptr ? name : "";
 }
 
 ApplyResult Galaxy::applyAttribute(const Text& name, const Text& value)
 {
-    const ApplyResult result = attributes().apply(*this, name, value);
-    return result.isKnown() ? result : StellarObject::applyAttribute(name, value);
+    return attributes().apply(*this, name, value);
 }
 
 bool Galaxy::applyDesignation(const Text& value, int k)

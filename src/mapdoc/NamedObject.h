@@ -56,7 +56,10 @@ public:
     Text comment;
     std::unique_ptr<XmlElement> commentElement;
 
-private:
+protected:
+    // The attribute table that derived classes build theirs on.
     static const AttributeTable<NamedObject>& attributes();
+
+private:
     bool applyComment(const Text& value, int k);
 };

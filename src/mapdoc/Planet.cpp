@@ -81,7 +81,7 @@ const AttributeTable<Planet>& Planet::attributes()
 {
     using R = ValueReader;
     using L = ValueLimits;
-    static const AttributeTable<Planet> table(AttrNumber, {
+    static const AttributeTable<Planet> table(NamedObject::attributes(), {
         {"number", R::Unsigned, {}, &Planet::number},
         {"type", R::Text, {}, &Planet::type},
         {"moons", R::Custom, {}, &Planet::applyMoonCount},
@@ -116,13 +116,12 @@ const AttributeTable<Planet>& Planet::attributes()
 const char* Planet::attributeName(int k) const
 {
     const char* name = attributes().nameOf(k);
-    return name != nullptr ? name : NamedObject::attributeName(k);
+    return name != nullptr ? name : "";
 }
 
 ApplyResult Planet::applyAttribute(const Text& name, const Text& value)
 {
-    const ApplyResult result = attributes().apply(*this, name, value);
-    return result.isKnown() ? result : NamedObject::applyAttribute(name, value);
+    return attributes().apply(*this, name, value);
 }
 
 bool Planet::applyMoonCount(const Text& value, int)

@@ -120,7 +120,7 @@ const AttributeTable<Scenery>& Scenery::attributes()
 {
     using R = ValueReader;
     using L = ValueLimits;
-    static const AttributeTable<Scenery> table(AttrClass, {
+    static const AttributeTable<Scenery> table(NamedObject::attributes(), {
         // Both were looked at when the object was chosen.
         {"class", R::Ignored},
         {"lookup", R::Ignored},
@@ -133,8 +133,7 @@ const AttributeTable<Scenery>& Scenery::attributes()
 
 ApplyResult Scenery::applyAttribute(const Text& name, const Text& value)
 {
-    const ApplyResult result = attributes().apply(*this, name, value);
-    return result.isKnown() ? result : NamedObject::applyAttribute(name, value);
+    return attributes().apply(*this, name, value);
 }
 
 bool Scenery::applyDensity(const Text& value, int)
@@ -155,7 +154,7 @@ ApplyResult Scenery::applyChild(XmlElement&, Text&)
 const char* Scenery::attributeName(int k) const
 {
     const char* name = attributes().nameOf(k);
-    return name != nullptr ? name : NamedObject::attributeName(k);
+    return name != nullptr ? name : "";
 }
 
 void Scenery::resetDefaults()

@@ -107,8 +107,10 @@ protected:
 
     const MapDocument& map_;
 
-private:
+    // The attribute table that the classes build theirs on.
     static const AttributeTable<Scenery>& attributes();
+
+private:
     bool applyDensity(const Text& value, int k);
 };
 

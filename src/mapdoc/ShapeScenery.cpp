@@ -135,21 +135,21 @@ const AttributeTable<ShapeScenery>& ShapeScenery::attributes() const
         {"kernel", R::Custom, {}, &ShapeScenery::applyKernel},
     };
     // The kernel belongs to disks: an ellipsoid's table ends before it.
-    static const AttributeTable<ShapeScenery> disk(AttrCenter, rows, DiskAttributeCount - AttrCenter + 1);
-    static const AttributeTable<ShapeScenery> ellipsoid(AttrCenter, rows, EllipsoidAttributeCount - AttrCenter + 1);
+    static const AttributeTable<ShapeScenery> disk(Scenery::attributes(), rows, DiskAttributeCount - AttrCenter + 1);
+    static const AttributeTable<ShapeScenery> ellipsoid(Scenery::attributes(), rows,
+                                                        EllipsoidAttributeCount - AttrCenter + 1);
     return disk_ ? disk : ellipsoid;
 }
 
 ApplyResult ShapeScenery::applyAttribute(const Text& name, const Text& value)
 {
-    const ApplyResult result = attributes().apply(*this, name, value);
-    return result.isKnown() ? result : Scenery::applyAttribute(name, value);
+    return attributes().apply(*this, name, value);
 }
 
 const char* ShapeScenery::attributeName(int k) const
 {
     const char* name = attributes().nameOf(k);
-    return name != nullptr ? name : Scenery::attributeName(k);
+    return name != nullptr ? name : "";
 }
 
 bool ShapeScenery::applyCenter(const Text& value, int)

@@ -24,7 +24,7 @@ const AttributeTable<SphereScenery>& SphereScenery::attributes()
 {
     using R = ValueReader;
     using L = ValueLimits;
-    static const AttributeTable<SphereScenery> table(AttrCenter, {
+    static const AttributeTable<SphereScenery> table(Scenery::attributes(), {
         {"center", R::Custom, {}, &SphereScenery::applyCenter},
         {"radius", R::Float, L::above(0), &SphereScenery::radius},
     });
@@ -33,14 +33,13 @@ const AttributeTable<SphereScenery>& SphereScenery::attributes()
 
 ApplyResult SphereScenery::applyAttribute(const Text& name, const Text& value)
 {
-    const ApplyResult result = attributes().apply(*this, name, value);
-    return result.isKnown() ? result : Scenery::applyAttribute(name, value);
+    return attributes().apply(*this, name, value);
 }
 
 const char* SphereScenery::attributeName(int k) const
 {
     const char* name = attributes().nameOf(k);
-    return name != nullptr ? name : Scenery::attributeName(k);
+    return name != nullptr ? name : "";
 }
 
 bool SphereScenery::applyCenter(const Text& value, int)

@@ -108,7 +108,7 @@ StarSystem::~StarSystem()
 const AttributeTable<StarSystem>& StarSystem::attributes()
 {
     using R = ValueReader;
-    static const AttributeTable<StarSystem> table(AttrPlanets, {
+    static const AttributeTable<StarSystem> table(StellarObject::attributes(), {
         {"planets", R::Int, {}, &StarSystem::statedPlanets},
         {"mainworld", R::Custom, {}, &StarSystem::applyMainWorldName},
         // Followed when the element is read, before its attributes are applied.
@@ -121,13 +121,12 @@ const AttributeTable<StarSystem>& StarSystem::attributes()
 const char* StarSystem::attributeName(int k) const
 {
     const char* name = attributes().nameOf(k);
-    return name != nullptr ? name : StellarObject::attributeName(k);
+    return name != nullptr ? name : "";
 }
 
 ApplyResult StarSystem::applyAttribute(const Text& name, const Text& value)
 {
-    const ApplyResult result = attributes().apply(*this, name, value);
-    return result.isKnown() ? result : StellarObject::applyAttribute(name, value);
+    return attributes().apply(*this, name, value);
 }
 
 bool StarSystem::applyMainWorldName(const Text& value, int)

@@ -71,7 +71,7 @@ const AttributeTable<StellarObject>& StellarObject::attributes()
 {
     using R = ValueReader;
     using L = ValueLimits;
-    static const AttributeTable<StellarObject> table(AttrPosition, {
+    static const AttributeTable<StellarObject> table(NamedObject::attributes(), {
         {"position", R::Custom, {}, &StellarObject::applyPosition},
         {"position_x", R::Text, {}, &StellarObject::positionX},
         {"priority", R::Unsigned, {}, &StellarObject::priority},
@@ -100,7 +100,7 @@ const AttributeTable<StellarObject>& StellarObject::attributes()
 const char* StellarObject::attributeName(int k) const
 {
     const char* name = attributes().nameOf(k);
-    return name != nullptr ? name : NamedObject::attributeName(k);
+    return name != nullptr ? name : "";
 }
 
 void StellarObject::applyMarker(int m)
@@ -129,8 +129,7 @@ void StellarObject::applyMarker(int m)
 
 ApplyResult StellarObject::applyAttribute(const Text& name, const Text& value)
 {
-    const ApplyResult result = attributes().apply(*this, name, value);
-    return result.isKnown() ? result : NamedObject::applyAttribute(name, value);
+    return attributes().apply(*this, name, value);
 }
 
 bool StellarObject::applyPosition(const Text& value, int)

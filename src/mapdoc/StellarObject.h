@@ -145,8 +145,11 @@ public:
     Text label;
     Text displayTexts[2]; // 0 main label, 1 alternative label
 
-private:
+protected:
+    // The attribute table that derived classes build theirs on.
     static const AttributeTable<StellarObject>& attributes();
+
+private:
     bool applyPosition(const Text& value, int k);
     bool applyNameList(const Text& value, int k);
     bool applyType(const Text& value, int k);

@@ -96,7 +96,7 @@ const AttributeTable<Sun>& Sun::attributes()
 {
     using R = ValueReader;
     using L = ValueLimits;
-    static const AttributeTable<Sun> table(AttrColorStr, {
+    static const AttributeTable<Sun> table(NamedObject::attributes(), {
         {"colorStr", R::Text, {}, &Sun::colorStr},
         {"color", R::Colour, L::noAlpha(), &Sun::color},
         {"type", R::Text, {}, &Sun::type},
@@ -112,13 +112,12 @@ const AttributeTable<Sun>& Sun::attributes()
 const char* Sun::attributeName(int k) const
 {
     const char* name = attributes().nameOf(k);
-    return name != nullptr ? name : NamedObject::attributeName(k);
+    return name != nullptr ? name : "";
 }
 
 ApplyResult Sun::applyAttribute(const Text& name, const Text& value)
 {
-    const ApplyResult result = attributes().apply(*this, name, value);
-    return result.isKnown() ? result : NamedObject::applyAttribute(name, value);
+    return attributes().apply(*this, name, value);
 }
 
 bool Sun::applySize(const Text& value, int k)

@@ -2,20 +2,6 @@
 
 #include "xml/ValueParsers.h"
 
-#include <cmath>
-
-bool ValueLimits::allows(double v) const
-{
-    if (std::isnan(v))
-        return nanAllowed;
-    if (std::isinf(v) && !infinityAllowed)
-        return false;
-    if (v < low || (lowOpen && v == low))
-        return false;
-    if (v > high || (highOpen && v == high))
-        return false;
-    return true;
-}
 
 namespace {
 
@@ -48,14 +34,9 @@ bool readAttributeValue(ValueReader reader, const ValueLimits& limits, const Tex
     switch (reader) {
     case ValueReader::Custom:
     case ValueReader::Ignored:
-    case ValueReader::Names: return true;
+    case ValueReader::Names:
     case ValueReader::Text:
-        out.text = text;
-        return limits.allows(text.length());
-    case ValueReader::TrimmedText:
-        out.text = text;
-        out.text.trim();
-        return limits.allows(out.text.length());
+    case ValueReader::TrimmedText: return false;
     case ValueReader::Bool: return parseBool(v, out.flag) == ParseOk;
     case ValueReader::Int: {
         int32_t n = 0;

@@ -7,9 +7,9 @@
 // depend on each other, several members set at once, lookups) keep code: their row names a
 // member function instead of a data member.
 //
-// Attribute numbers: the rows are numbered from the table's first number on, in row order, so a
-// derived class's table continues where its base class's ends. A class applies its own table
-// first and hands names the table does not have to its base class.
+// Attribute numbers: the rows are numbered from the table's first number on, in row order. A
+// derived class's table is built on its base class's table: the base rows come first with their
+// numbers, the class's own rows continue after them, and one lookup finds either.
 
 #include "foundation/Colour.h"
 #include "foundation/Text.h"
@@ -63,7 +63,14 @@ struct ValueLimits {
     bool nanAllowed = true;
     bool infinityAllowed = true;
 
-    bool allows(double v) const;
+    bool allows(double v) const
+    {
+        if (v != v) // NaN
+            return nanAllowed;
+        if (!infinityAllowed && (v == inf() || v == -inf()))
+            return false;
+        return !(v < low || (lowOpen && v == low) || v > high || (highOpen && v == high));
+    }
 
     // Any value at all.
     static constexpr ValueLimits any() { return {}; }
@@ -96,15 +103,15 @@ private:
 
 // A value as the reader made it; which field holds it depends on the reader.
 struct AttributeValue {
-    double number = 0.0; // numbers
-    uint32_t bits = 0;   // colours and phase sets
-    bool flag = false;   // booleans
-    Vec3 vector;         // vectors
-    Text text;           // a trimmed text
+    double number; // numbers
+    uint32_t bits; // colours and phase sets
+    bool flag;     // booleans
+    Vec3 vector;   // vectors
 };
 
 // Reads `text` with `reader` and checks the result against `limits`. False when the text is
-// malformed or the value not allowed; `out` is then undefined. Not for Custom and Ignored.
+// malformed or the value not allowed; `out` is then undefined. Not for the readers of texts and
+// names, Custom and Ignored.
 bool readAttributeValue(ValueReader reader, const ValueLimits& limits, const Text& text, AttributeValue& out);
 
 template <class Object>
@@ -129,9 +136,75 @@ class AttributeTable {
 public:
     using Row = AttributeRow<Object>;
 
-    // `first` is the number of the first row.
-    AttributeTable(int first, std::initializer_list<Row> rows) : AttributeTable(first, rows.begin(), rows.size()) {}
-    AttributeTable(int first, const Row* rows, size_t count) : first_(first), rows_(rows, rows + count)
+    // A table of its own: `first` is the number of the first row.
+    AttributeTable(int first, std::initializer_list<Row> rows) : first_(first), rows_(rows) { build(); }
+    AttributeTable(int first, const Row* rows, size_t count) : first_(first), rows_(rows, rows + count) { build(); }
+    // The table of a class derived from Base: the base table's rows, then `rows`.
+    template <class Base>
+    AttributeTable(const AttributeTable<Base>& base, std::initializer_list<Row> rows)
+        : AttributeTable(base, rows.begin(), rows.size())
+    {
+    }
+    template <class Base>
+    AttributeTable(const AttributeTable<Base>& base, const Row* rows, size_t count) : first_(base.first())
+    {
+        static_assert(std::is_base_of_v<Base, Object>);
+        for (const AttributeRow<Base>& row : base.rows())
+            rows_.push_back({row.name, row.reader, row.limits, convert<Base>(row.member)});
+        rows_.insert(rows_.end(), rows, rows + count);
+        build();
+    }
+
+    // unknown() when the table has no attribute of that name; else taken(k) or refused(k).
+    ApplyResult apply(Object& object, const Text& name, const Text& value) const
+    {
+        const int i = index_->find(name.c_str(), static_cast<size_t>(name.length()));
+        if (i < 0)
+            return ApplyResult::unknown();
+        const int k = first_ + i;
+        const Row& row = rows_[static_cast<size_t>(i)];
+        switch (row.reader) {
+        case ValueReader::Custom:
+            return ApplyResult::of((object.*std::get<typename Row::Custom>(row.member))(value, k), k);
+        case ValueReader::Ignored: return ApplyResult::taken(k);
+        case ValueReader::Names:
+            (object.*std::get<NameList Object::*>(row.member)).addNames(value);
+            return ApplyResult::taken(k);
+        case ValueReader::Text:
+            // Taken as it stands, shared with the element.
+            if (!row.limits.allows(value.length()))
+                return ApplyResult::refused(k);
+            object.*std::get<Text Object::*>(row.member) = value;
+            return ApplyResult::taken(k);
+        case ValueReader::TrimmedText: {
+            Text trimmed = value;
+            trimmed.trim();
+            if (!row.limits.allows(trimmed.length()))
+                return ApplyResult::refused(k);
+            object.*std::get<Text Object::*>(row.member) = trimmed;
+            return ApplyResult::taken(k);
+        }
+        default: break;
+        }
+        AttributeValue v;
+        if (!readAttributeValue(row.reader, row.limits, value, v))
+            return ApplyResult::refused(k);
+        store(object, row, v, k);
+        return ApplyResult::taken(k);
+    }
+
+    // The name of attribute k, or null when k is not in the table.
+    const char* nameOf(int k) const
+    {
+        const int i = k - first_;
+        return i >= 0 && i < static_cast<int>(rows_.size()) ? rows_[static_cast<size_t>(i)].name : nullptr;
+    }
+
+    int first() const { return first_; }
+    const std::vector<Row>& rows() const { return rows_; }
+
+private:
+    void build()
     {
         for (const Row& row : rows_) {
             names_.push_back(row.name);
@@ -140,58 +213,32 @@ public:
         index_ = std::make_unique<KeywordIndex>(names_.data(), static_cast<int>(names_.size()));
     }
 
-    // unknown() when the table has no attribute of that name; else taken(k) or refused(k).
-    ApplyResult apply(Object& object, const Text& name, const Text& value) const
+    // A base class's member as a member of this class.
+    template <class Base>
+    static typename Row::Member convert(const typename AttributeRow<Base>::Member& member)
     {
-        const int i = lookupKeyword(name.c_str(), *index_);
-        if (i < 0)
-            return ApplyResult::unknown();
-        const int k = first_ + i;
-        const Row& row = rows_[static_cast<size_t>(i)];
-        if (const auto* custom = std::get_if<typename Row::Custom>(&row.member))
-            return ApplyResult::of((object.*(*custom))(value, k), k);
-        if (row.reader == ValueReader::Ignored)
-            return ApplyResult::taken(k);
-        if (row.reader == ValueReader::Names) {
-            // The common case of every object's names: no value to make.
-            (object.*std::get<NameList Object::*>(row.member)).addNames(value);
-            return ApplyResult::taken(k);
-        }
-        if (row.reader == ValueReader::Text) {
-            // Texts are taken as they stand, shared with the element.
-            if (!row.limits.allows(value.length()))
-                return ApplyResult::refused(k);
-            object.*std::get<Text Object::*>(row.member) = value;
-            return ApplyResult::taken(k);
-        }
-        AttributeValue v;
-        if (!readAttributeValue(row.reader, row.limits, value, v))
-            return ApplyResult::refused(k);
-        store(object, row, v, value, k);
-        return ApplyResult::taken(k);
+        return std::visit(
+            [](const auto& m) -> typename Row::Member {
+                using M = std::decay_t<decltype(m)>;
+                if constexpr (std::is_same_v<M, std::monostate>)
+                    return {};
+                else
+                    return convertPointer(m);
+            },
+            member);
+    }
+    template <class T, class Base>
+    static typename Row::Member convertPointer(T Base::*m)
+    {
+        return static_cast<T Object::*>(m);
     }
 
-    // The name of attribute k, or null when k is not one of this table's.
-    const char* nameOf(int k) const
-    {
-        const int i = k - first_;
-        return i >= 0 && i < static_cast<int>(rows_.size()) ? rows_[static_cast<size_t>(i)].name : nullptr;
-    }
-
-    // The number after the last row: where a derived class's table begins.
-    int end() const { return first_ + static_cast<int>(rows_.size()); }
-
-private:
-    static void store(Object& object, const Row& row, const AttributeValue& v, const Text& value, int k)
+    static void store(Object& object, const Row& row, const AttributeValue& v, int k)
     {
         std::visit(
             [&](const auto& member) {
                 using M = std::decay_t<decltype(member)>;
-                if constexpr (std::is_same_v<M, Text Object::*>)
-                    object.*member = v.text;
-                else if constexpr (std::is_same_v<M, NameList Object::*>)
-                    (object.*member).addNames(value);
-                else if constexpr (std::is_same_v<M, bool Object::*>)
+                if constexpr (std::is_same_v<M, bool Object::*>)
                     object.*member = v.flag;
                 else if constexpr (std::is_same_v<M, int32_t Object::*>)
                     object.*member = static_cast<int32_t>(v.number);

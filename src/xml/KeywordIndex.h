@@ -20,6 +20,8 @@ public:
     }
 
     int find(const char* text) const;
+    // The same for a text whose length is known.
+    int find(const char* text, size_t length) const;
 
 private:
     const char* const* table_;
