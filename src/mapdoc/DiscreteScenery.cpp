@@ -1,6 +1,7 @@
 #include "mapdoc/DiscreteScenery.h"
 
 #include "foundation/Random.h"
+#include "mapdoc/ElementValues.h"
 #include "xml/TextContent.h"
 #include "xml/ValueParsers.h"
 
@@ -29,7 +30,7 @@ uint64_t DiscreteScenery::requiredMask() const
 const AttributeTable<DiscreteScenery>& DiscreteScenery::attributes()
 {
     static const AttributeTable<DiscreteScenery> table(Scenery::attributes(), {
-        {"variation", ValueReader::SceneVector, ValueLimits::atLeast(0), &DiscreteScenery::variation},
+        {"variation", ValueReader::SceneVector, ValueLimits::atLeast(0).finite(), &DiscreteScenery::variation},
     });
     return table;
 }
@@ -70,7 +71,7 @@ bool DiscreteScenery::scanPoints(const char* text, std::vector<Vec3>& out)
             float v[3];
             int count = 0;
             const char* end = nullptr;
-            if (parseFloatList(word, v, 3, count, &end) == ParseOk) {
+            if (parseFloatList(word, v, 3, count, &end) == ParseOk && isFiniteVec({v[0], v[1], v[2]})) {
                 out.push_back({v[0], v[2], v[1]});
                 p = end;
                 continue;
@@ -82,7 +83,7 @@ bool DiscreteScenery::scanPoints(const char* text, std::vector<Vec3>& out)
         Text token;
         token.assign(word, static_cast<int>(p - word));
         float v[3];
-        if (parsePosition(token.c_str(), v))
+        if (parsePosition(token.c_str(), v) && isFiniteVec({v[0], v[1], v[2]}))
             out.push_back({v[0], v[1], v[2]});
         else
             ok = false;

@@ -1,6 +1,7 @@
 #include "mapdoc/Library.h"
 
 #include "foundation/InstallDir.h"
+#include "mapdoc/ElementValues.h"
 #include "xml/NameList.h"
 #include "xml/ValueParsers.h"
 #include "xml/XmlReader.h"
@@ -55,7 +56,7 @@ ApplyResult Library::applyAttribute(const Text& name, const Text& value)
 bool Library::applyTranslate(const Text& value, int)
 {
     float p[3];
-    if (!parsePosition(value.c_str(), p))
+    if (!parsePosition(value.c_str(), p) || !isFiniteVec({p[0], p[1], p[2]}))
         return false;
     // Back to document order x, y, z: parsePosition stores the vertical axis second.
     translation_.clear();

@@ -4,6 +4,7 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/Random.h"
 #include "mapdoc/Galaxy.h"
+#include "mapdoc/ElementValues.h"
 #include "mapdoc/Label.h"
 #include "mapdoc/Library.h"
 #include "mapdoc/LinePiece.h"
@@ -116,9 +117,9 @@ const AttributeTable<MapDocument>& MapDocument::attributes()
         {"home", R::Text, {}, &M::homeName},
         {"center", R::Custom, {}, &M::applyCentre},
         {"radius", R::Float, L::above(0), &M::radius},
-        {"rasterWidth", R::Float, L{.low = 0}, &M::rasterWidth},
+        {"rasterWidth", R::Float, L::atLeast(0).finite(), &M::rasterWidth},
         {"showRaster", R::Bool, {}, &M::storeBoolSetting},
-        {"view", R::Vector, {}, &M::view},
+        {"view", R::Vector, L::anyFinite(), &M::view},
         {"focus", R::Custom, {}, &M::applyFocus},
         {"starSize", R::Custom, {}, &M::applyStarSize},
         {"priority", R::Int, L::atLeast(0), &M::storeIntSetting},
@@ -192,11 +193,13 @@ bool MapDocument::applyType(const Text& value, int)
 namespace {
 
 // A position, or else the name of an object (a text not empty once trimmed): 1 for a position,
-// 0 for a name, -1 for neither.
+// 0 for a name, -1 for neither or for a coordinate that is not finite.
 int readPositionOrName(const Text& value, Vec3& position, Text& objectName)
 {
     float p[3];
     if (parsePosition(value.c_str(), p)) {
+        if (!isFiniteVec({p[0], p[1], p[2]}))
+            return -1;
         position = {p[0], p[1], p[2]};
         return 1;
     }
@@ -235,7 +238,7 @@ bool MapDocument::applyStarSize(const Text& value, int)
             return false;
         size.x = f;
     }
-    if (!(size.x > 0.0f && size.y > 0.0f && size.z > 0.0f))
+    if (!(size.x > 0.0f && size.y > 0.0f && size.z > 0.0f) || !isFiniteVec(size))
         return false;
     starSize = size;
     return true;
@@ -243,9 +246,9 @@ bool MapDocument::applyStarSize(const Text& value, int)
 
 bool MapDocument::applyDistanceLimit(const Text& value, int k)
 {
-    // Neither below 0; the minimum below the maximum where both are given.
+    // Neither below 0 (nor NaN); the minimum below the maximum where both are given.
     float f = 0.0f;
-    if (parseFloat(value.c_str(), f) != ParseOk || f < 0.0f)
+    if (parseFloat(value.c_str(), f) != ParseOk || !(f >= 0.0f))
         return false;
     if (k == AttrMinDistance) {
         if (maxDistance > 0.0f && !(f < maxDistance))
@@ -526,6 +529,9 @@ bool MapDocument::resolvePosition(const Text& text, Vec3& out) const
 {
     float p[3];
     if (parsePosition(text.c_str(), p)) {
+        // Coordinates beyond the float range are no place to stand.
+        if (!isFiniteVec({p[0], p[1], p[2]}))
+            return false;
         out = {p[0], p[1], p[2]};
         return true;
     }

@@ -85,23 +85,23 @@ const AttributeTable<Planet>& Planet::attributes()
         {"number", R::Unsigned, {}, &Planet::number},
         {"type", R::Text, {}, &Planet::type},
         {"moons", R::Custom, {}, &Planet::applyMoonCount},
-        {"distance", R::Distance, L::above(0), &Planet::distance},
-        {"aphelion", R::Distance, L::above(0), &Planet::aphelion},
-        {"perihelion", R::Distance, L::above(0), &Planet::perihelion},
+        {"distance", R::Distance, L::above(0).finite(), &Planet::distance},
+        {"aphelion", R::Distance, L::above(0).finite(), &Planet::aphelion},
+        {"perihelion", R::Distance, L::above(0).finite(), &Planet::perihelion},
         {"eccentricity", R::Double, L::atLeastBelow(0, 1), &Planet::eccentricity},
-        {"inclination", R::Angle, {}, &Planet::inclination},
-        {"revolution", R::Double, L::above(0), &Planet::revolution},
+        {"inclination", R::Angle, L::anyFinite(), &Planet::inclination},
+        {"revolution", R::Double, L::above(0).finite(), &Planet::revolution},
         {"diameter", R::Custom, {}, &Planet::applySize},
         {"radius", R::Custom, {}, &Planet::applySize},
         {"rotation", R::Custom, {}, &Planet::applyRotation},
-        {"gravity", R::Double, L::above(0), &Planet::gravity},
-        {"obliquity", R::Angle, L::atLeast(0), &Planet::obliquity},
-        {"mass", R::PlanetMass, L::above(0), &Planet::mass},
+        {"gravity", R::Double, L::above(0).finite(), &Planet::gravity},
+        {"obliquity", R::Angle, L::atLeast(0).finite(), &Planet::obliquity},
+        {"mass", R::PlanetMass, L::above(0).finite(), &Planet::mass},
         {"temperature_min", R::Temperature, {}, &Planet::temperatureMin},
         {"temperature_max", R::Temperature, {}, &Planet::temperatureMax},
         {"temperature_avg", R::Temperature, {}, &Planet::temperatureAvg},
         {"atmosphere", R::Text, {}, &Planet::atmosphere},
-        {"heightMax", R::Double, L::atLeast(0), &Planet::heightMax},
+        {"heightMax", R::Double, L::atLeast(0).finite(), &Planet::heightMax},
         {"capital", R::Text, {}, &Planet::capital},
         {"cities", R::Names, {}, &Planet::cities},
         {"oceans", R::Names, {}, &Planet::oceans},
@@ -141,7 +141,7 @@ bool Planet::applySize(const Text& value, int k)
 {
     // Diameter or radius, not both.
     double x = 0;
-    if (parseDouble(value.c_str(), x) != ParseOk || !(x > 0))
+    if (parseDouble(value.c_str(), x) != ParseOk || !(x > 0) || !std::isfinite(x))
         return false;
     if (k == AttrDiameter) {
         if (radius > 0)

@@ -150,12 +150,12 @@ ApplyResult Script::readMove(XmlElement& child, Text& messages, uint32_t period)
     const Text& lookTransText = child.attribute("lookTrans");
     const bool hasLookTrans = !lookTransText.isEmpty();
     // Translations are plain vectors, stored with the vertical component second as positions are.
-    if (hasLookTrans && !readSwappedVector(lookTransText.c_str(), lookTrans))
+    if (hasLookTrans && (!readSwappedVector(lookTransText.c_str(), lookTrans) || !isFiniteVec(lookTrans)))
         return fail("lookTrans", lookTransText);
     Vec3 camTrans;
     const Text& camTransText = child.attribute("camTrans");
     const bool hasCamTrans = !camTransText.isEmpty();
-    if (hasCamTrans && !readSwappedVector(camTransText.c_str(), camTrans))
+    if (hasCamTrans && (!readSwappedVector(camTransText.c_str(), camTrans) || !isFiniteVec(camTrans)))
         return fail("camTrans", camTransText);
 
     // A translation without its point has nothing to move.

@@ -130,8 +130,8 @@ const AttributeTable<ShapeScenery>& ShapeScenery::attributes() const
     static const AttributeTable<ShapeScenery>::Row rows[] = {
         {"center", R::Custom, {}, &ShapeScenery::applyCenter},
         {"axes", R::Custom, {}, &ShapeScenery::applyAxes},
-        {"rotation", R::SceneAngles, {}, &ShapeScenery::rotation},
-        {"orientation", R::SceneVector, {}, &ShapeScenery::orientation},
+        {"rotation", R::SceneAngles, ValueLimits::anyFinite(), &ShapeScenery::rotation},
+        {"orientation", R::SceneVector, ValueLimits::anyFinite(), &ShapeScenery::orientation},
         {"kernel", R::Custom, {}, &ShapeScenery::applyKernel},
     };
     // The kernel belongs to disks: an ellipsoid's table ends before it.
@@ -164,7 +164,7 @@ bool ShapeScenery::applyCenter(const Text& value, int)
 bool ShapeScenery::applyAxes(const Text& value, int)
 {
     float p[3];
-    if (!readNonNegativeVector(value.c_str(), p))
+    if (!readNonNegativeVector(value.c_str(), p) || !isFiniteVec({p[0], p[1], p[2]}))
         return false;
     axes = {p[0], p[2], p[1]};
     return true;

@@ -3,6 +3,7 @@
 #include "config/Settings.h"
 #include "foundation/Colour.h"
 #include "foundation/InstallDir.h"
+#include "mapdoc/ElementValues.h"
 #include "mapdoc/MapDocument.h"
 #include "mapdoc/RichText.h"
 #include "mapdoc/SearchIndex.h"
@@ -139,7 +140,7 @@ bool StellarObject::applyPosition(const Text& value, int)
         return true;
     }
     float p[3];
-    if (!parsePosition(value.c_str(), p))
+    if (!parsePosition(value.c_str(), p) || !isFiniteVec({p[0], p[1], p[2]}))
         return false;
     position = {p[0], p[1], p[2]};
     setFlag(FlagUnplaced, false);
@@ -196,11 +197,7 @@ void StellarObject::storeFlag(const AttributeValue& value, int k)
 
 bool StellarObject::applyTranslate(const Text& value, int)
 {
-    float p[3];
-    if (!parsePosition(value.c_str(), p))
-        return false;
-    position -= Vec3{p[0], p[1], p[2]};
-    return true;
+    return applyTranslation(value, position);
 }
 
 ApplyResult StellarObject::applyChild(XmlElement& child, Text& messages)

@@ -3,6 +3,8 @@
 #include "foundation/NumberFormat.h"
 #include "xml/ValueParsers.h"
 
+#include <cmath>
+
 namespace {
 
 enum SunAttribute : int {
@@ -103,7 +105,7 @@ const AttributeTable<Sun>& Sun::attributes()
         {"diameter", R::Custom, {}, &Sun::applySize},
         {"radius", R::Custom, {}, &Sun::applySize},
         {"temperature", R::Temperature, {}, &Sun::temperature},
-        {"mass", R::SunMass, L::above(0), &Sun::mass},
+        {"mass", R::SunMass, L::above(0).finite(), &Sun::mass},
         {"rotation", R::Double, L::above(0), &Sun::rotation},
     });
     return table;
@@ -124,7 +126,7 @@ bool Sun::applySize(const Text& value, int k)
 {
     // Diameter or radius, once.
     double number = 0;
-    if (parseDouble(value.c_str(), number) != ParseOk || !(number > 0) || radius > 0)
+    if (parseDouble(value.c_str(), number) != ParseOk || !(number > 0) || !std::isfinite(number) || radius > 0)
         return false;
     radius = (k == AttrDiameter) ? number / 2 : number;
     return true;

@@ -88,11 +88,15 @@ struct ValueLimits {
     static constexpr ValueLimits notEmpty() { return atLeast(1); }
     // A colour without an alpha byte.
     static constexpr ValueLimits noAlpha() { return between(0, 0x00FFFFFF); }
+    // Any finite number.
+    static constexpr ValueLimits anyFinite() { return any().finite(); }
 
-    // The same limits, refusing the infinities as well.
+    // The same limits, refusing NaN and the infinities as well: for every value that becomes a
+    // coordinate, a size, an angle or a mass, where one non-finite number spoils the geometry.
     constexpr ValueLimits finite() const
     {
         ValueLimits l = *this;
+        l.nanAllowed = false;
         l.infinityAllowed = false;
         return l;
     }
