@@ -42,8 +42,7 @@ ApplyResult DiscreteScenery::applyAttribute(const Text& name, const Text& value)
 
 const char* DiscreteScenery::attributeName(int k) const
 {
-    const char* name = attributes().nameOf(k);
-    return name != nullptr ? name : "";
+    return attributes().nameOf(k);
 }
 
 void DiscreteScenery::resetDefaults()

@@ -79,8 +79,7 @@ const AttributeTable<Galaxy>& Galaxy::attributes()
 
 const char* Galaxy::attributeName(int k) const
 {
-    const char* name = attributes().nameOf(k);
-    return name != nullptr ? name : "";
+    return attributes().nameOf(k);
 }
 
 ApplyResult Galaxy::applyAttribute(const Text& name, const Text& value)

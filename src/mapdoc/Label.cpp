@@ -29,8 +29,7 @@ const AttributeTable<Label>& Label::attributes()
 
 const char* Label::attributeName(int k) const
 {
-    const char* attribute = attributes().nameOf(k);
-    return attribute != nullptr ? attribute : "";
+    return attributes().nameOf(k);
 }
 
 ApplyResult Label::applyChild(XmlElement&, Text&)

@@ -44,8 +44,7 @@ const AttributeTable<Library>& Library::attributes()
 
 const char* Library::attributeName(int k) const
 {
-    const char* name = attributes().nameOf(k);
-    return name != nullptr ? name : "";
+    return attributes().nameOf(k);
 }
 
 ApplyResult Library::applyAttribute(const Text& name, const Text& value)

@@ -36,8 +36,7 @@ const AttributeTable<LinePiece>& LinePiece::attributes()
 
 const char* LinePiece::attributeName(int k) const
 {
-    const char* name = attributes().nameOf(k);
-    return name != nullptr ? name : "";
+    return attributes().nameOf(k);
 }
 
 ApplyResult LinePiece::applyChild(XmlElement&, Text&)

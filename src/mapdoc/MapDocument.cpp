@@ -161,8 +161,7 @@ const AttributeTable<MapDocument>& MapDocument::attributes()
 
 const char* MapDocument::attributeName(int k) const
 {
-    const char* attribute = attributes().nameOf(k);
-    return attribute != nullptr ? attribute : "";
+    return attributes().nameOf(k);
 }
 
 ApplyResult MapDocument::applyAttribute(const Text& attribute, const Text& value)

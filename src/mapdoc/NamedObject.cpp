@@ -63,8 +63,7 @@ const char* NamedObject::displayName() const
 
 const char* NamedObject::attributeName(int k) const
 {
-    const char* name = attributes().nameOf(k);
-    return name != nullptr ? name : "";
+    return attributes().nameOf(k);
 }
 
 bool NamedObject::copyFirstName(Text& out) const

@@ -115,8 +115,7 @@ const AttributeTable<Planet>& Planet::attributes()
 
 const char* Planet::attributeName(int k) const
 {
-    const char* name = attributes().nameOf(k);
-    return name != nullptr ? name : "";
+    return attributes().nameOf(k);
 }
 
 ApplyResult Planet::applyAttribute(const Text& name, const Text& value)

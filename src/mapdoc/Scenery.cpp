@@ -153,8 +153,7 @@ ApplyResult Scenery::applyChild(XmlElement&, Text&)
 
 const char* Scenery::attributeName(int k) const
 {
-    const char* name = attributes().nameOf(k);
-    return name != nullptr ? name : "";
+    return attributes().nameOf(k);
 }
 
 void Scenery::resetDefaults()

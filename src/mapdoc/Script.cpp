@@ -62,7 +62,7 @@ const AttributeTable<Script>& Script::attributes()
 const char* Script::attributeName(int k) const
 {
     const char* name = attributes().nameOf(k);
-    return name != nullptr ? name : NamedObject::attributeName(k);
+    return *name != '\0' ? name : NamedObject::attributeName(k);
 }
 
 ApplyResult Script::applyAttribute(const Text& name, const Text& value)

@@ -148,8 +148,7 @@ ApplyResult ShapeScenery::applyAttribute(const Text& name, const Text& value)
 
 const char* ShapeScenery::attributeName(int k) const
 {
-    const char* name = attributes().nameOf(k);
-    return name != nullptr ? name : "";
+    return attributes().nameOf(k);
 }
 
 bool ShapeScenery::applyCenter(const Text& value, int)

@@ -38,8 +38,7 @@ ApplyResult SphereScenery::applyAttribute(const Text& name, const Text& value)
 
 const char* SphereScenery::attributeName(int k) const
 {
-    const char* name = attributes().nameOf(k);
-    return name != nullptr ? name : "";
+    return attributes().nameOf(k);
 }
 
 bool SphereScenery::applyCenter(const Text& value, int)

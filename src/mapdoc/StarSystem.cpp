@@ -120,8 +120,7 @@ const AttributeTable<StarSystem>& StarSystem::attributes()
 
 const char* StarSystem::attributeName(int k) const
 {
-    const char* name = attributes().nameOf(k);
-    return name != nullptr ? name : "";
+    return attributes().nameOf(k);
 }
 
 ApplyResult StarSystem::applyAttribute(const Text& name, const Text& value)

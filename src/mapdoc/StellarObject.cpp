@@ -100,8 +100,7 @@ const AttributeTable<StellarObject>& StellarObject::attributes()
 
 const char* StellarObject::attributeName(int k) const
 {
-    const char* name = attributes().nameOf(k);
-    return name != nullptr ? name : "";
+    return attributes().nameOf(k);
 }
 
 void StellarObject::applyMarker(int m)

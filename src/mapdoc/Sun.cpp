@@ -113,8 +113,7 @@ const AttributeTable<Sun>& Sun::attributes()
 
 const char* Sun::attributeName(int k) const
 {
-    const char* name = attributes().nameOf(k);
-    return name != nullptr ? name : "";
+    return attributes().nameOf(k);
 }
 
 ApplyResult Sun::applyAttribute(const Text& name, const Text& value)

@@ -104,8 +104,7 @@ const AttributeTable<Volume>& Volume::attributes()
 
 const char* Volume::attributeName(int k) const
 {
-    const char* attribute = attributes().nameOf(k);
-    return attribute != nullptr ? attribute : "";
+    return attributes().nameOf(k);
 }
 
 ApplyResult Volume::applyChild(XmlElement&, Text&)

@@ -2,7 +2,6 @@
 
 #include "xml/ValueParsers.h"
 
-
 namespace {
 
 bool readNumber(int status, double number, const ValueLimits& limits, AttributeValue& out)
@@ -26,17 +25,10 @@ bool readVector(const char* text, VectorMode mode, bool toScene, const ValueLimi
     return true;
 }
 
-} // namespace
-
-bool readAttributeValue(ValueReader reader, const ValueLimits& limits, const Text& text, AttributeValue& out)
+// The readers of 32-bit numbers, colours, vectors and phase sets.
+bool readOther(ValueReader reader, const ValueLimits& limits, const char* v, AttributeValue& out)
 {
-    const char* v = text.c_str();
     switch (reader) {
-    case ValueReader::Custom:
-    case ValueReader::Ignored:
-    case ValueReader::Names:
-    case ValueReader::Text:
-    case ValueReader::TrimmedText: return false;
     case ValueReader::Bool: return parseBool(v, out.flag) == ParseOk;
     case ValueReader::Int: {
         int32_t n = 0;
@@ -53,32 +45,6 @@ bool readAttributeValue(ValueReader reader, const ValueLimits& limits, const Tex
         const int status = parseFloat(v, f);
         return readNumber(status, f, limits, out);
     }
-    case ValueReader::Double: {
-        double d = 0.0;
-        const int status = parseDouble(v, d);
-        return readNumber(status, d, limits, out);
-    }
-    case ValueReader::Angle: {
-        double d = 0.0;
-        const int status = parseAngle(v, d);
-        return readNumber(status, d, limits, out);
-    }
-    case ValueReader::Distance: {
-        double d = 0.0;
-        const int status = parseDistance(v, d);
-        return readNumber(status, d, limits, out);
-    }
-    case ValueReader::SunMass:
-    case ValueReader::PlanetMass: {
-        double d = 0.0;
-        const int status = parseMass(v, d, reader == ValueReader::SunMass ? MassUnit::Sun : MassUnit::Planet);
-        return readNumber(status, d, limits, out);
-    }
-    case ValueReader::Temperature: {
-        double d = 0.0;
-        const int status = parseTemperature(v, d);
-        return readNumber(status, d, limits, out);
-    }
     case ValueReader::Colour: {
         uint32_t c = 0;
         if (parseColor(v, c) != ParseOk || !limits.allows(c))
@@ -90,6 +56,26 @@ bool readAttributeValue(ValueReader reader, const ValueLimits& limits, const Tex
     case ValueReader::SceneVector: return readVector(v, VectorMode::Plain, true, limits, out);
     case ValueReader::SceneAngles: return readVector(v, VectorMode::Angle, true, limits, out);
     case ValueReader::PhaseSet: return parsePhaseSet(v, out.bits);
+    default: return false; // texts, names, Custom and Ignored are not read here
     }
-    return false;
+}
+
+} // namespace
+
+bool readAttributeValue(ValueReader reader, const ValueLimits& limits, const Text& text, AttributeValue& out)
+{
+    const char* v = text.c_str();
+    // The readers of doubles share the check of the number read.
+    double d = 0.0;
+    int status = ParseMalformed;
+    switch (reader) {
+    case ValueReader::Double: status = parseDouble(v, d); break;
+    case ValueReader::Angle: status = parseAngle(v, d); break;
+    case ValueReader::Distance: status = parseDistance(v, d); break;
+    case ValueReader::SunMass: status = parseMass(v, d, MassUnit::Sun); break;
+    case ValueReader::PlanetMass: status = parseMass(v, d, MassUnit::Planet); break;
+    case ValueReader::Temperature: status = parseTemperature(v, d); break;
+    default: return readOther(reader, limits, v, out);
+    }
+    return readNumber(status, d, limits, out);
 }

@@ -197,11 +197,11 @@ public:
         return ApplyResult::taken(k);
     }
 
-    // The name of attribute k, or null when k is not in the table.
+    // The name of attribute k, or "" when k is not in the table.
     const char* nameOf(int k) const
     {
         const int i = k - first_;
-        return i >= 0 && i < static_cast<int>(rows_.size()) ? rows_[static_cast<size_t>(i)].name : nullptr;
+        return i >= 0 && i < static_cast<int>(rows_.size()) ? rows_[static_cast<size_t>(i)].name : "";
     }
 
     int first() const { return first_; }
