@@ -84,7 +84,9 @@ const char* Galaxy::attributeName(int k) const
 
 ApplyResult Galaxy::applyAttribute(const Text& name, const Text& value)
 {
-    return attributes().apply(*this, name, value);
+    // Held here, not fetched for every attribute: one of the hot paths of a load.
+    static const AttributeTable<Galaxy>& table = attributes();
+    return table.apply(*this, name, value);
 }
 
 bool Galaxy::applyDesignation(const Text& value, int k)

@@ -18,7 +18,9 @@ const AttributeTable<NamedObject>& NamedObject::attributes()
 
 ApplyResult NamedObject::applyAttribute(const Text& name, const Text& value)
 {
-    return attributes().apply(*this, name, value);
+    // Held here, not fetched for every attribute: one of the hot paths of a load.
+    static const AttributeTable<NamedObject>& table = attributes();
+    return table.apply(*this, name, value);
 }
 
 bool NamedObject::applyComment(const Text& value, int)

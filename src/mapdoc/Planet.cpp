@@ -120,7 +120,9 @@ const char* Planet::attributeName(int k) const
 
 ApplyResult Planet::applyAttribute(const Text& name, const Text& value)
 {
-    return attributes().apply(*this, name, value);
+    // Held here, not fetched for every attribute: one of the hot paths of a load.
+    static const AttributeTable<Planet>& table = attributes();
+    return table.apply(*this, name, value);
 }
 
 bool Planet::applyMoonCount(const Text& value, int)

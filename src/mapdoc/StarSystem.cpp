@@ -125,7 +125,9 @@ const char* StarSystem::attributeName(int k) const
 
 ApplyResult StarSystem::applyAttribute(const Text& name, const Text& value)
 {
-    return attributes().apply(*this, name, value);
+    // Held here, not fetched for every attribute: one of the hot paths of a load.
+    static const AttributeTable<StarSystem>& table = attributes();
+    return table.apply(*this, name, value);
 }
 
 bool StarSystem::applyMainWorldName(const Text& value, int)

@@ -129,7 +129,9 @@ void StellarObject::applyMarker(int m)
 
 ApplyResult StellarObject::applyAttribute(const Text& name, const Text& value)
 {
-    return attributes().apply(*this, name, value);
+    // Held here, not fetched for every attribute: one of the hot paths of a load.
+    static const AttributeTable<StellarObject>& table = attributes();
+    return table.apply(*this, name, value);
 }
 
 bool StellarObject::applyPosition(const Text& value, int)

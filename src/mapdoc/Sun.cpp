@@ -118,7 +118,9 @@ const char* Sun::attributeName(int k) const
 
 ApplyResult Sun::applyAttribute(const Text& name, const Text& value)
 {
-    return attributes().apply(*this, name, value);
+    // Held here, not fetched for every attribute: one of the hot paths of a load.
+    static const AttributeTable<Sun>& table = attributes();
+    return table.apply(*this, name, value);
 }
 
 bool Sun::applySize(const Text& value, int k)
