@@ -37,7 +37,9 @@ int main(int argc, char** argv)
         result = chosen->run(std::vector<std::string>(argv + 2, argv + argc));
     }
     if (!result.printed) {
-        endWithNewline(result.text);
+        // A verb with nothing to say prints nothing at all.
+        if (!result.text.empty())
+            endWithNewline(result.text);
         std::fwrite(result.text.data(), 1, result.text.size(), stdout);
     }
     return result.exitCode;
