@@ -2,9 +2,12 @@
 // does (install folder as current directory, its settings file read, the document resolved, read
 // and dispatched on its root) and prints what the viewer would show: the load messages, and for
 // a valid map its information text and the information texts of the objects asked for.
+// `--table NAME` and `--info NAME` add the texts of the system table with its planet details and
+// of the info display (OverlaySections.h), in command-line order with the objects.
 // Each `--scenery LEVEL` adds the scenery generated at that level (SceneryReport.h).
 
 #include "CheckFormat.h"
+#include "OverlaySections.h"
 #include "SceneryReport.h"
 #include "Verb.h"
 
@@ -20,6 +23,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,33 +31,6 @@ namespace {
 std::string toUtf8(const Text& text)
 {
     return cp1252ToUtf8(std::string_view(text.c_str(), static_cast<size_t>(text.length())));
-}
-
-// Escaped as the checker escapes program texts, but with line feeds kept as line breaks.
-std::string escapeKeepingLines(const Text& text)
-{
-    std::string out;
-    const char* p = text.c_str();
-    const char* end = p + text.length();
-    while (p < end) {
-        const char* line = p;
-        while (p < end && *p != '\n')
-            ++p;
-        out += escapeForCheck(line, static_cast<int>(p - line));
-        if (p < end) {
-            out += '\n';
-            ++p;
-        }
-    }
-    return out;
-}
-
-void appendSection(std::string& out, const char* heading, const Text& text)
-{
-    startLine(out);
-    out += heading;
-    out += '\n';
-    out += escapeKeepingLines(text);
 }
 
 CheckOutput usageError()
@@ -65,7 +42,7 @@ CheckOutput runMapVerb(const std::vector<std::string>& args)
 {
     std::string file;
     std::string install;
-    std::vector<std::string> objects;
+    std::vector<std::pair<std::string, std::string>> sections; // option and name, in order
     std::vector<int> sceneryLevels;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--scenery") {
@@ -76,10 +53,13 @@ CheckOutput runMapVerb(const std::vector<std::string>& args)
                 return usageError();
             sceneryLevels.push_back(level);
             ++i;
-        } else if (args[i] == "--install" || args[i] == "--object") {
+        } else if (args[i] == "--install" || args[i] == "--object" || args[i] == "--table" || args[i] == "--info") {
             if (i + 1 >= args.size())
                 return usageError();
-            (args[i] == "--install" ? install : objects.emplace_back()) = args[i + 1];
+            if (args[i] == "--install")
+                install = args[i + 1];
+            else
+                sections.emplace_back(args[i], args[i + 1]);
             ++i;
         } else if (file.empty()) {
             file = args[i];
@@ -130,7 +110,15 @@ CheckOutput runMapVerb(const std::vector<std::string>& args)
     out.text += toUtf8(info);
 
     InfoContext context{&map, &map.mapSettings};
-    for (const std::string& objectName : objects) {
+    for (const auto& [option, objectName] : sections) {
+        if (option == "--table") {
+            appendTableSection(out.text, map, objectName);
+            continue;
+        }
+        if (option == "--info") {
+            appendInfoSection(out.text, map, objectName);
+            continue;
+        }
         startLine(out.text);
         out.text += "=== object " + objectName + "\n";
         const StellarObject* object = map.findObject(utf8ToCp1252(objectName));
