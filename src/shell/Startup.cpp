@@ -2,6 +2,7 @@
 
 #include "config/Settings.h"
 #include "foundation/InstallDir.h"
+#include "foundation/InstalledLayout.h"
 #include "foundation/Random.h"
 #include "platform/Platform.h"
 #include "shell/MessageBoxes.h"
@@ -85,9 +86,11 @@ bool locateInstallDir()
 {
     Text folder;
     bool record = false;
-    // The current directory, then the folder of the program itself; both are recorded for the
-    // screen-saver launcher. Otherwise the folder recorded earlier.
-    for (const Text& candidate : {platform().currentDirectory(), platform().executableFolder()}) {
+    // The current directory, then the folder of the program itself, then the install folder of
+    // an installed program (foundation/InstalledLayout.h); each is recorded for the screen-saver
+    // launcher. Otherwise the folder recorded earlier.
+    const Text programFolder = platform().executableFolder();
+    for (const Text& candidate : {platform().currentDirectory(), programFolder, installedDataFolder(programFolder)}) {
         if (!candidate.isEmpty() && isInstallFolder(candidate)) {
             folder = candidate;
             record = true;

@@ -87,6 +87,26 @@ TEST_F(Startup, TheProgramFolderCountsAsInstallFolder)
     EXPECT_STREQ(fake.registryValues["path"].c_str(), installPath().c_str());
 }
 
+TEST_F(Startup, AnInstalledProgramFindsItsInstallFolderUnderItsPrefix)
+{
+    // <prefix>/bin/astrava, and <prefix>/share/astrava holding the data and a link to it.
+    const fs::path prefix = root / "Prefix with blank";
+    fs::create_directories(prefix / "bin");
+    std::ofstream(prefix / "bin" / "astrava") << "x";
+    for (const char* folder : {"Maps", "Audio", "Pix"})
+        fs::create_directories(prefix / "share" / "astrava" / folder);
+    fs::create_symlink("../../bin/astrava", prefix / "share" / "astrava" / "astrava");
+    fake.executableFolderPath = (prefix / "bin").c_str();
+    fs::current_path(root / "Elsewhere");
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(fake.messageBoxes.empty());
+    EXPECT_EQ(sawWindows, 1u);
+    const std::string folder = (prefix / "share" / "astrava").string();
+    EXPECT_EQ(sawDirectory, folder);
+    EXPECT_STREQ(InstallDir.c_str(), folder.c_str());
+    EXPECT_STREQ(fake.registryValues["path"].c_str(), folder.c_str()); // found by the launcher from now on
+}
+
 TEST_F(Startup, WithoutAnInstallFolderItEndsAfterTheMessage)
 {
     struct Case {
