@@ -25,6 +25,16 @@ float single(double x) { return static_cast<float>(x); }
 
 bool differsFromOne(double x, double limit) { return std::fabs(x - 1) > limit; }
 
+// " (RATIO*Terra)" unless the body is within a thousandth of the Earth's value.
+void appendEarthRatio(Text& out, double ratio)
+{
+    if (!differsFromOne(ratio, 0.001))
+        return;
+    out.append(" (");
+    appendSmall(out, ratio);
+    out.append("*Terra)");
+}
+
 // The body the distances and periods are measured against, by name: the planet of a moon, the
 // first sun of a planet's system; empty when that body has no name.
 Text referenceName(const Planet& body)
@@ -205,23 +215,14 @@ Text planetDataTable(const Planet& body)
         out.append("Durchmesser:\t~");
         appendReal(out, body.diameter, 0, true);
         out.append(" km");
-        const double earths = body.diameter * EarthDiametersPerKm;
-        if (differsFromOne(earths, 0.001)) {
-            out.append(" (");
-            appendSmall(out, earths);
-            out.append("*Terra)");
-        }
+        appendEarthRatio(out, body.diameter * EarthDiametersPerKm);
         out.appendNewline();
     }
     if (single(body.mass) > 0) {
         out.append("Masse:\t~");
         appendMagnitude(out, body.mass * EarthMassKg, 3);
         out.append("kg");
-        if (differsFromOne(body.mass, 0.001)) {
-            out.append(" (");
-            appendSmall(out, body.mass);
-            out.append("*Terra)");
-        }
+        appendEarthRatio(out, body.mass);
         out.appendNewline();
     }
     if (single(body.mass) > 0 && single(body.radius) > 0) {
@@ -229,12 +230,7 @@ Text planetDataTable(const Planet& body)
         out.append("Dichte:\t~");
         appendSmall(out, density);
         out.append(" g/cm\xB3");
-        const double earths = static_cast<double>(density) * EarthDensitiesPerGramCm3;
-        if (differsFromOne(earths, 0.001)) {
-            out.append(" (");
-            appendSmall(out, earths);
-            out.append("*Terra)");
-        }
+        appendEarthRatio(out, static_cast<double>(density) * EarthDensitiesPerGramCm3);
         out.appendNewline();
     }
     if (single(body.gravity) > 0) {

@@ -15,17 +15,24 @@ constexpr const char* MissingCell = "\xB7  ";
 // The distance is stored as a double but was always shown from its single-precision value.
 float distanceOf(const Planet& body) { return static_cast<float>(body.distance); }
 
+// Whether a body has the value of a column; a column is there when any body has its value.
+bool hasDistance(const Planet& body) { return distanceOf(body) > 0; }
+bool hasDiameter(const Planet& body) { return body.diameter > 0; }
+bool hasMass(const Planet& body) { return body.mass > 0.01; } // Earth masses
+bool hasRevolution(const Planet& body) { return body.revolution != 0; }
+// Every rotation that is not 0 is printed, so a system whose bodies all turn backwards still
+// needs the column.
+bool hasRotation(const Planet& body) { return body.rotation != 0; }
+
 void noteColumns(const Planet& body, SystemTableColumns& columns)
 {
     columns.number |= body.number >= 1;
     columns.names |= !body.names.isEmpty();
-    columns.distance |= distanceOf(body) > 0;
-    columns.diameter |= body.diameter > 0;
-    columns.mass |= body.mass > 0.01;
-    columns.revolution |= body.revolution != 0;
-    // Every rotation that is not 0 is printed, so a system whose bodies all turn backwards
-    // still needs the column.
-    columns.rotation |= body.rotation != 0;
+    columns.distance |= hasDistance(body);
+    columns.diameter |= hasDiameter(body);
+    columns.mass |= hasMass(body);
+    columns.revolution |= hasRevolution(body);
+    columns.rotation |= hasRotation(body);
     columns.type |= !body.type.isEmpty();
 }
 
@@ -89,60 +96,43 @@ void appendRow(Text& out, const Planet& body, const SystemTableColumns& columns)
             body.names.joinNames(out, 0, 2, "/");
         }
     }
-    if (columns.distance) {
+    // A right-aligned value cell: the value when the body has it, else the missing mark.
+    auto valueCell = [&](bool present, bool hasValue, auto&& writeValue) {
+        if (!present)
+            return;
         startCell();
         out.append('~');
-        const float distance = distanceOf(body);
-        if (distance > 0) {
-            if (moon)
-                out.append('`');
-            appendMagnitude(out, static_cast<double>(distance) * 1000000.0, 3); // millions of km
-            out.append(" km");
-        } else {
+        if (hasValue)
+            writeValue();
+        else
             out.append(MissingCell);
-        }
-    }
-    if (columns.diameter) {
-        startCell();
-        out.append('~');
-        if (body.diameter > 0) {
-            appendMagnitude(out, std::floor(body.diameter), 3);
-            out.append(" km");
-        } else {
-            out.append(MissingCell);
-        }
-    }
-    if (columns.mass) {
-        startCell();
-        out.append('~');
-        if (body.mass > 0.01) {
-            appendSmall(out, body.mass);
-            out.append(" T");
-        } else {
-            out.append(MissingCell);
-        }
-    }
-    if (columns.revolution) {
-        startCell();
-        out.append('~');
-        if (body.revolution != 0) {
-            if (moon)
-                out.append('`');
-            appendDays(out, body.revolution);
-        } else {
-            out.append(MissingCell);
-        }
-    }
-    if (columns.rotation) {
-        startCell();
-        out.append('~');
-        if (body.rotation != 0) {
-            appendReal(out, std::floor(body.rotation + 0.5), 0, true);
-            out.append(" h");
-        } else {
-            out.append(MissingCell);
-        }
-    }
+    };
+    // Moons' distances and periods are set in italics.
+    auto italicForMoon = [&]() {
+        if (moon)
+            out.append('`');
+    };
+    valueCell(columns.distance, hasDistance(body), [&]() {
+        italicForMoon();
+        appendMagnitude(out, static_cast<double>(distanceOf(body)) * 1000000.0, 3); // millions of km
+        out.append(" km");
+    });
+    valueCell(columns.diameter, hasDiameter(body), [&]() {
+        appendMagnitude(out, std::floor(body.diameter), 3);
+        out.append(" km");
+    });
+    valueCell(columns.mass, hasMass(body), [&]() {
+        appendSmall(out, body.mass);
+        out.append(" T");
+    });
+    valueCell(columns.revolution, hasRevolution(body), [&]() {
+        italicForMoon();
+        appendDays(out, body.revolution);
+    });
+    valueCell(columns.rotation, hasRotation(body), [&]() {
+        appendReal(out, std::floor(body.rotation + 0.5), 0, true);
+        out.append(" h");
+    });
     if (columns.type) {
         startCell();
         if (body.type.isEmpty())
