@@ -18,7 +18,7 @@
 
 namespace {
 
-std::string installDir() { return fixture("install"); }
+std::string installDir() { return fixture("tables"); }
 std::string mapFile() { return installDir() + "/Maps/tables.sxmap"; }
 
 const char* const mapInfo = "=== info\n"

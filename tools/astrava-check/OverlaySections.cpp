@@ -76,3 +76,19 @@ void appendInfoSection(std::string& out, const MapDocument& map, const std::stri
     startLine(out);
     out += texts.hasTable ? "--- plus ja\n" : "--- plus nein\n";
 }
+
+OptionRead readOverlaySectionOption(const std::vector<std::string>& args, size_t& i,
+                                    std::vector<MapSection>& sections)
+{
+    const std::string& option = args[i];
+    if (option != "--table" && option != "--info")
+        return OptionRead::NotMine;
+    if (i + 1 >= args.size())
+        return OptionRead::Malformed;
+    std::string name = args[++i];
+    if (option == "--table")
+        sections.push_back([name](std::string& out, const MapDocument& map) { appendTableSection(out, map, name); });
+    else
+        sections.push_back([name](std::string& out, const MapDocument& map) { appendInfoSection(out, map, name); });
+    return OptionRead::Read;
+}

@@ -4,9 +4,17 @@
 // the planet details and the info display build for an object, before any layout, so that a map
 // author can check them without a display.
 
+#include "MapSection.h"
+
+#include <cstddef>
 #include <string>
+#include <vector>
 
 class MapDocument;
+
+// Reads `--table NAME` or `--info NAME` at args[i] and adds its section.
+OptionRead readOverlaySectionOption(const std::vector<std::string>& args, size_t& i,
+                                    std::vector<MapSection>& sections);
 
 // "=== table NAME"; for the star system findObject returns, "--- text" and the system table's
 // text, then per row K (from 1) "--- row K", "--- title" and "--- text" of that row's planet
