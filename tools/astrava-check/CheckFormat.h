@@ -13,6 +13,12 @@
 std::string escapeForCheck(const char* bytes, int length);
 inline std::string escapeForCheck(const Text& text) { return escapeForCheck(text.c_str(), text.length()); }
 
+// Escaped as above, but with line feeds kept as line breaks.
+std::string escapeKeepingLines(const Text& text);
+// A heading line such as "--- title", then the text escaped with its lines kept; starts on a
+// new line.
+void appendSection(std::string& out, const char* heading, const Text& text);
+
 // One node per line, two spaces of indentation per depth: `<NAME>@LINE NAME="VALUE"...` for an
 // element, `"TEXT"` for a text node.
 std::string dumpTree(const XmlNode& root);
