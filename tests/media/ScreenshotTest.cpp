@@ -270,9 +270,12 @@ TEST_F(ScreenshotTest, WithoutAPictureNothingIsWrittenAndNothingShown)
         bool presented;
     };
     const Case cases[] = {
-        {"zero width", {0, 480}, true},          {"zero height", {640, 0}, true},
-        {"negative size", {-5, -5}, true},       {"no frame presented yet", {640, 480}, false},
-        {"client wider than the frame", {641, 480}, true}, {"client taller than the frame", {640, 481}, true},
+        {"zero width", {0, 480}, true},
+        {"zero height", {640, 0}, true},
+        {"negative size", {-5, -5}, true},
+        {"no frame presented yet", {640, 480}, false},
+        {"client wider than the frame", {641, 480}, true},
+        {"client taller than the frame", {640, 481}, true},
     };
     for (const Case& c : cases) {
         FakeDevice device(frameOf(640, 480));
