@@ -1,4 +1,4 @@
-// deps: graphics benchmark::benchmark
+// deps: graphics platform_device_fake benchmark::benchmark
 // The work done once per program run (the built-in images, the geodesic spheres) and once per
 // device (the viewer's shape meshes, on the fake device so only our own work is timed).
 

@@ -1,4 +1,4 @@
-// deps: graphics_text platform_font_fake platform_font_qt Qt6::Gui benchmark::benchmark
+// deps: graphics_text platform_font_fake platform_font_qt platform_device_fake Qt6::Gui benchmark::benchmark
 // A panel lays its text out once per build: wrapping a long marked-up text with a table costs
 // time linear in its length. Making a font set over Qt and rasterising a glyph atlas is paid once
 // per device for every font; the label renderer makes twelve sets.

@@ -1,6 +1,6 @@
 #include "graphics/BuiltinImage.h"
 
-#include "graphics/GraphicsFatal.h"
+#include "foundation/Text.h"
 #include "platform/device/TextureLoader.h"
 
 #include <cstring>
@@ -12,7 +12,7 @@ BuiltinImage::BuiltinImage(int w, int h, bool alpha)
 {
     if (!buffer) {
         byteSize = 0;
-        graphicsFatalError("Speichermangel");
+        reportOutOfMemory(); // the program's "Speichermangel"
         return;
     }
     uint8_t* header = buffer.get();

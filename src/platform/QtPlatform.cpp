@@ -3,12 +3,12 @@
 #include "foundation/Encoding.h"
 #include "foundation/InstallDir.h"
 #include "platform/Cp1252.h"
+#include "platform/MenuTemplate.h"
 #include "platform/MouseSink.h"
 #include "platform/QtKeys.h"
 #include "platform/QtMessageBox.h"
 #include "platform/QtText.h"
 #include "platform/QtWindows.h"
-#include "resources/MenuResource.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>

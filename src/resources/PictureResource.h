@@ -1,15 +1,9 @@
 #pragma once
 
-// Pictures carried inside the program: the bytes of a BMP file with the size it is drawn at.
+// The pictures carried inside the program, in the preview host's form
+// (platform/preview/PictureData.h).
 
-#include <cstddef>
-
-struct PictureResource {
-    int width;
-    int height;
-    const unsigned char* bytes; // a whole BMP file
-    std::size_t size;
-};
+#include "platform/preview/PictureData.h"
 
 // The picture with that resource id; null when there is none.
 const PictureResource* pictureResource(int resourceId);

@@ -23,7 +23,7 @@ bool DialogSettings::saveAll()
 
 bool DialogSettings::runDialog()
 {
-    dialogs_.runModal(dialogResource_, *this);
+    dialogs_.runModal(dialogResource(dialogResource_), *this);
     for (auto& binding : bindings_)
         binding->detach();
     return accepted;

@@ -1,5 +1,5 @@
-#include "GlFixture.h"
-#include "graphics/BuiltinTextureCheck.h"
+#include "support/GlFixture.h"
+#include "support/BuiltinTextureCheck.h"
 
 #include "foundation/Random.h"
 #include "graphics/BuiltinImages.h"

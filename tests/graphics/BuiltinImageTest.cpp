@@ -1,5 +1,4 @@
-#include "BuiltinTextureCheck.h"
-#include "FatalRecorder.h"
+#include "support/BuiltinTextureCheck.h"
 
 #include "foundation/Random.h"
 #include "graphics/BuiltinImage.h"
@@ -7,6 +6,7 @@
 #include "graphics/BuiltinImages.h"
 #include "graphics/SpriteRects.h"
 #include "platform/device/FakeDevice.h"
+#include "platform/device/QtTextureFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,9 @@
 #include <vector>
 
 namespace {
+
+// The images are turned into textures as the desktop turns them.
+const QtTextureFiles pictures;
 
 constexpr double Pi = 3.14159265358979323846;
 
@@ -535,6 +538,7 @@ TEST(BuiltinImages, TexturesForEveryDevice)
     const std::vector<uint8_t> before = pixelBytes(images.cloudImage);
     for (int round = 0; round < 2; ++round) {
         FakeDevice device;
+        device.setTextureFiles(&pictures);
         for (const BuiltinImageCase& c : builtinImageCases(images)) {
             SCOPED_TRACE(std::string(c.name) + " on device " + std::to_string(round));
             std::unique_ptr<Texture> texture = c.image.createTexture(device);
@@ -557,6 +561,7 @@ TEST(BuiltinImages, RefusedTextureIsNone)
     BuiltinImages images;
     images.prepare(3);
     FakeDevice device;
+    device.setTextureFiles(&pictures);
     device.refuse(FakeResource::Texture);
     EXPECT_EQ(images.cloudImage.createTexture(device), nullptr);
     EXPECT_EQ(images.iconImageA.createTexture(device), nullptr);

@@ -1,4 +1,4 @@
-#include "FatalRecorder.h"
+#include "support/FatalRecorder.h"
 
 #include "foundation/Random.h"
 #include "graphics/GeodesicCache.h"
@@ -89,6 +89,8 @@ protected:
         EXPECT_TRUE(device.errors().empty()) << device.errors().front();
         EXPECT_TRUE(fatal.messages().empty());
     }
+
+    void SetUp() override { fatal.watch(device); }
 
     FatalRecorder fatal;
     FakeDevice device;
@@ -409,5 +411,5 @@ TEST_F(ShapeTest, RefusedBufferIsFatalAndLeavesAnEmptyMesh)
     EXPECT_EQ(mesh->buffer(), nullptr);
     ASSERT_FALSE(fatal.messages().empty());
     EXPECT_EQ(fatal.messages()[0], InternalDeviceError);
-    fatalMessages().clear();
+    fatal.clear();
 }

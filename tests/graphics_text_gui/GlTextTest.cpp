@@ -1,4 +1,4 @@
-#include "device_gui/GlFixture.h"
+#include "support/GlFixture.h"
 
 #include "graphics/text/FontSet.h"
 #include "graphics/text/LabelRenderer.h"

@@ -1,6 +1,6 @@
 #include "media/Screenshot.h"
 
-#include "device_gui/GlFixture.h"
+#include "support/GlFixture.h"
 #include "foundation/InstallDir.h"
 
 #include <QImage>

@@ -121,7 +121,7 @@ TEST_F(QtDialog, ButtonsEscapeAndTheCloseBoxAreCommandsAndOnlyEndDialogCloses)
         SCOPED_TRACE(c.what);
         Recorder events(host);
         events.whileOpen = c.act;
-        EXPECT_EQ(host.runModal(SaverDialogResource, events), c.result);
+        EXPECT_EQ(host.runModal(dialogResource(SaverDialogResource), events), c.result);
         ASSERT_GE(events.seen.size(), 2u);
         EXPECT_EQ(events.seen[1], "command " + std::to_string(c.result));
     }
@@ -135,7 +135,7 @@ TEST_F(QtDialog, ButtonsEscapeAndTheCloseBoxAreCommandsAndOnlyEndDialogCloses)
         child<QPushButton>(d, "OK")->click();
         stillOpen = d.isVisible();
     };
-    EXPECT_EQ(host.runModal(SaverDialogResource, events), 99);
+    EXPECT_EQ(host.runModal(dialogResource(SaverDialogResource), events), 99);
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(events.seen, (std::vector<std::string>{"init", "command 2", "command 1"}));
 }
@@ -156,7 +156,7 @@ TEST_F(QtDialog, ControlsAreLaidOutFromTheResourceInDialogUnits)
         EXPECT_TRUE(child<QPushButton>(d, "OK")->isDefault());
         EXPECT_EQ(d.windowTitle(), QString::fromUtf8("AstravaSaver \xC2\xA9 Velmar"));
     };
-    host.runModal(SaverDialogResource, events);
+    host.runModal(dialogResource(SaverDialogResource), events);
     // 322 x 68 units; OK at (265, 7) 50 x 14, Abbrechen 17 units below it.
     const double ux = size.width() / 322.0, uy = size.height() / 68.0;
     EXPECT_NEAR(ok.x(), 265 * ux, 1.5);
@@ -191,7 +191,7 @@ TEST_F(QtDialog, ListsSortAndSelectByExactNameTextsComeBack)
         for (int i = 0; i < combo->count(); ++i)
             order.push_back(combo->itemText(i).toStdString());
     };
-    host.runModal(SaverDialogResource, events);
+    host.runModal(dialogResource(SaverDialogResource), events);
     EXPECT_EQ(order, (std::vector<std::string>{"<random>", "A.sxmap", "a.sxmap", "\xC3\x84gypten.sxmap", "b.sxmap"}));
     EXPECT_EQ(chosen, "a.sxmap");
     EXPECT_EQ(chosenAfterMiss, "a.sxmap");
@@ -210,7 +210,7 @@ TEST_F(QtDialog, AControlLosingTheFocusIsReported)
         child<QPushButton>(d, "OK")->setFocus();
         QApplication::processEvents();
     };
-    host.runModal(SaverDialogResource, events);
+    host.runModal(dialogResource(SaverDialogResource), events);
     EXPECT_NE(std::find(events.seen.begin(), events.seen.end(), "focus lost 1001"), events.seen.end())
         << ::testing::PrintToString(events.seen);
 }

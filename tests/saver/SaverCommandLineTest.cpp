@@ -1,6 +1,7 @@
 // The standard screen-saver arguments.
 
 #include "saver/SaverCommandLine.h"
+#include "resources/DialogResource.h"
 #include "saver/SaverFixture.h"
 
 #include <cstdint>
@@ -56,15 +57,15 @@ TEST_F(SaverTest, EachActionReachesItsService)
     EXPECT_EQ(run({"/p", "5678"}), 0);
     EXPECT_TRUE(preview.created);
     EXPECT_EQ(preview.parent, 5678u);
-    EXPECT_TRUE(dialogs.shownResources.empty());
+    EXPECT_TRUE(dialogs.shownDialogs.empty());
     EXPECT_TRUE(processes.runs.empty());
 
     EXPECT_EQ(run({"/c:99"}), 0);
-    EXPECT_EQ(dialogs.shownResources, std::vector<int>{101});
+    EXPECT_EQ(dialogs.shownDialogs, std::vector<const DialogResource*>{dialogResource(SaverDialogResource)});
     EXPECT_TRUE(processes.runs.empty());
 
     EXPECT_EQ(run({"-s"}), 0);
     EXPECT_EQ(processes.runs.size(), 1u);
-    EXPECT_EQ(dialogs.shownResources.size(), 1u);
+    EXPECT_EQ(dialogs.shownDialogs.size(), 1u);
     EXPECT_TRUE(fake.messageBoxes.empty());
 }

@@ -1,5 +1,6 @@
 // Running the screen saver: the lock, the viewer's command and folder.
 
+#include "resources/DialogResource.h"
 #include "saver/SaverFixture.h"
 
 #include <string>
@@ -49,7 +50,7 @@ TEST_F(SaverTest, TheViewerIsStartedInScreenSaverModeWithTheChosenMap)
         EXPECT_EQ(words(r.arguments), c.arguments);
     }
     EXPECT_TRUE(fake.messageBoxes.empty());
-    EXPECT_TRUE(dialogs.shownResources.empty());
+    EXPECT_TRUE(dialogs.shownDialogs.empty());
 }
 
 TEST_F(SaverTest, ThePreferredMapIsTheDefaultOfTheScreenSaverToo)

@@ -1,5 +1,6 @@
 // What every start checks first: the stored install folder and its maps; the two messages.
 
+#include "resources/DialogResource.h"
 #include "saver/SaverFixture.h"
 
 #include <filesystem>
@@ -47,7 +48,7 @@ TEST_F(SaverTest, EveryActionEndsAtTheMessageWhenTheInstallFolderIsNotTheViewers
             EXPECT_EQ(fake.messageBoxes.front().owner, 0u);
         }
     }
-    EXPECT_TRUE(dialogs.shownResources.empty());
+    EXPECT_TRUE(dialogs.shownDialogs.empty());
     EXPECT_TRUE(processes.runs.empty());
     EXPECT_FALSE(preview.created);
 }
@@ -95,7 +96,7 @@ TEST_F(SaverTest, WithoutMapFilesEveryActionEndsAtTheMessage)
         EXPECT_EQ(run(arguments), 0);
         EXPECT_EQ(boxes(), std::vector<std::string>{noMaps});
     }
-    EXPECT_TRUE(dialogs.shownResources.empty());
+    EXPECT_TRUE(dialogs.shownDialogs.empty());
     EXPECT_TRUE(processes.runs.empty());
     EXPECT_FALSE(preview.created);
 }
@@ -105,7 +106,7 @@ TEST_F(SaverTest, MapFilesAreFoundWhateverTheLetterCaseOfTheirExtension)
     makeInstallFolder({"Alt.SXMAP"});
     run({"/c"});
     EXPECT_TRUE(fake.messageBoxes.empty());
-    ASSERT_EQ(dialogs.shownResources.size(), 1u);
+    ASSERT_EQ(dialogs.shownDialogs.size(), 1u);
     const std::vector<Text>& entries = dialogs.listEntries(1001);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_STREQ(entries[0].c_str(), "<random>");

@@ -44,7 +44,7 @@ bool LabelPage::create(Device& device, int maxTextureSize, D3DFormat format, int
         return false;
     device.clear(0, nullptr, D3DCLEAR_TARGET, PageClear, 1.0f, 0);
     if (device.setRenderTarget(savedTarget, savedDepth) != D3D_OK)
-        graphicsFatalError("ouch!");
+        device.reportFailure("ouch!");
     ok = true;
     return true;
 }
@@ -109,7 +109,7 @@ void LabelRenderer::renderIntoPage(LabelPage& page, const Text& text, const Rect
         fonts[0].drawLine(false, text.c_str(), text.length(), rect.left + Margin, rect.top, PageText, nullptr,
                           DT_COVERAGETARGET);
     if (device.setRenderTarget(savedTarget, savedDepth) != D3D_OK)
-        graphicsFatalError("ouch!");
+        device.reportFailure("ouch!");
 }
 
 void LabelRenderer::cacheLabel(LabelSlot& slot, const Text& text)

@@ -1,6 +1,6 @@
 #pragma once
 
-// Modal dialogs built from the dialog resources (resources/DialogResource.h). The program's
+// Modal dialogs built from dialog templates (DialogTemplate.h), which the program hands in. The program's
 // logic sees a dialog through the events it is told (the dialog is ready, a button was pressed,
 // a control lost the keyboard focus) and reaches its controls by control id.
 //
@@ -12,6 +12,8 @@
 #include "foundation/Text.h"
 
 #include <cstdint>
+
+struct DialogResource;
 
 using DialogHandle = uint32_t;
 
@@ -32,9 +34,9 @@ class DialogHost {
 public:
     virtual ~DialogHost();
 
-    // Shows the dialog of the resource and returns when endDialog was called, with its result;
-    // -1 when the dialog cannot be made.
-    virtual int runModal(int resourceId, DialogEvents& events) = 0;
+    // Shows the dialog of the template and returns when endDialog was called, with its result;
+    // -1 when the dialog cannot be made (or there is no template).
+    virtual int runModal(const DialogResource* dialog, DialogEvents& events) = 0;
     // Ends the dialog with the result; a dialog ends once, later calls change nothing.
     virtual void endDialog(DialogHandle dialog, int result) = 0;
 

@@ -1,13 +1,12 @@
 #include "platform/dialog/FakeDialogHost.h"
 
-#include "resources/DialogResource.h"
+#include "platform/dialog/DialogTemplate.h"
 
-int FakeDialogHost::runModal(int resourceId, DialogEvents& events)
+int FakeDialogHost::runModal(const DialogResource* resource, DialogEvents& events)
 {
-    const DialogResource* resource = dialogResource(resourceId);
     if (resource == nullptr || failCreation)
         return -1;
-    shownResources.push_back(resourceId);
+    shownDialogs.push_back(resource);
     events_ = &events;
     current = ++next_;
     ended = false;

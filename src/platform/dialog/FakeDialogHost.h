@@ -32,7 +32,7 @@ class FakeDialogHost final : public DialogHost {
 public:
     std::deque<std::function<void(FakeDialogHost&)>> userActions;
     std::vector<FakeDialogBox> messageBoxes;
-    std::vector<int> shownResources;
+    std::vector<const DialogResource*> shownDialogs;
     bool failCreation = false;
     bool starved = false;
     DialogHandle current = 0;  // the dialog running now, or the last one
@@ -52,7 +52,7 @@ public:
     const std::vector<Text>& listEntries(int controlId) { return control(controlId)->list.entries(); }
 
     // ---- DialogHost ----
-    int runModal(int resourceId, DialogEvents& events) override;
+    int runModal(const DialogResource* dialog, DialogEvents& events) override;
     void endDialog(DialogHandle dialog, int result) override;
     void setControlText(DialogHandle dialog, int controlId, const Text& text) override;
     Text controlText(DialogHandle dialog, int controlId, int maxChars) const override;

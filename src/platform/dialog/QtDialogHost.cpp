@@ -3,7 +3,7 @@
 #include "platform/QtMessageBox.h"
 #include "platform/QtText.h"
 #include "platform/dialog/ListEntries.h"
-#include "resources/DialogResource.h"
+#include "platform/dialog/DialogTemplate.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -174,9 +174,8 @@ struct QtDialogHost::Impl {
 QtDialogHost::QtDialogHost() : impl_(std::make_unique<Impl>()) {}
 QtDialogHost::~QtDialogHost() = default;
 
-int QtDialogHost::runModal(int resourceId, DialogEvents& events)
+int QtDialogHost::runModal(const DialogResource* resource, DialogEvents& events)
 {
-    const DialogResource* resource = dialogResource(resourceId);
     if (resource == nullptr)
         return -1;
     const DialogHandle handle = ++impl_->next;

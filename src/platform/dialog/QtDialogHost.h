@@ -15,7 +15,7 @@ public:
     QtDialogHost();
     ~QtDialogHost() override;
 
-    int runModal(int resourceId, DialogEvents& events) override;
+    int runModal(const DialogResource* dialog, DialogEvents& events) override;
     void endDialog(DialogHandle dialog, int result) override;
     void setControlText(DialogHandle dialog, int controlId, const Text& text) override;
     Text controlText(DialogHandle dialog, int controlId, int maxChars) const override;

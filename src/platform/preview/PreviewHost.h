@@ -8,7 +8,7 @@
 // (in memory, messages posted by tests).
 
 #include "platform/Messages.h"
-#include "resources/PictureResource.h"
+#include "platform/preview/PictureData.h"
 
 #include <cstdint>
 
