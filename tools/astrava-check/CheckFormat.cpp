@@ -31,6 +31,32 @@ std::string escapeForCheck(const char* bytes, int length)
     return out;
 }
 
+std::string escapeKeepingLines(const Text& text)
+{
+    std::string out;
+    const char* p = text.c_str();
+    const char* end = p + text.length();
+    while (p < end) {
+        const char* line = p;
+        while (p < end && *p != '\n')
+            ++p;
+        out += escapeForCheck(line, static_cast<int>(p - line));
+        if (p < end) {
+            out += '\n';
+            ++p;
+        }
+    }
+    return out;
+}
+
+void appendSection(std::string& out, const char* heading, const Text& text)
+{
+    startLine(out);
+    out += heading;
+    out += '\n';
+    out += escapeKeepingLines(text);
+}
+
 void writeTree(const XmlNode& root, const TreeSink& write)
 {
     static const std::string blanks(65536, ' ');

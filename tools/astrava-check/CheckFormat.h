@@ -15,6 +15,12 @@
 std::string escapeForCheck(const char* bytes, int length);
 inline std::string escapeForCheck(const Text& text) { return escapeForCheck(text.c_str(), text.length()); }
 
+// Escaped as above, but with line feeds kept as line breaks.
+std::string escapeKeepingLines(const Text& text);
+// A heading line such as "--- title", then the text escaped with its lines kept; starts on a
+// new line.
+void appendSection(std::string& out, const char* heading, const Text& text);
+
 // One node per line, two spaces of indentation per depth: `<NAME>@LINE NAME="VALUE"...` for an
 // element, `"TEXT"` for a text node. The lines go to `write` piece by piece as the tree is walked,
 // so a deeply nested document, whose indentation alone can run to gigabytes, needs no memory for
