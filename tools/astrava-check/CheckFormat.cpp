@@ -57,27 +57,34 @@ void appendSection(std::string& out, const char* heading, const Text& text)
     out += escapeKeepingLines(text);
 }
 
-std::string dumpTree(const XmlNode& root)
+void writeTree(const XmlNode& root, const TreeSink& write)
 {
-    std::string out;
-    std::vector<std::pair<const XmlNode*, int>> work{{&root, 0}};
+    static const std::string blanks(65536, ' ');
+    std::string line;
+    std::vector<std::pair<const XmlNode*, size_t>> work{{&root, 0}};
     while (!work.empty()) {
         auto [node, depth] = work.back();
         work.pop_back();
-        out.append(static_cast<size_t>(depth) * 2, ' ');
+        for (size_t indent = depth * 2; indent > 0;) {
+            const size_t piece = indent < blanks.size() ? indent : blanks.size();
+            write(blanks.data(), piece);
+            indent -= piece;
+        }
+        line.clear();
         if (!node->isElement()) {
-            out += '"' + escapeForCheck(static_cast<const XmlText*>(node)->text) + "\"\n";
+            line += '"' + escapeForCheck(static_cast<const XmlText*>(node)->text) + "\"\n";
+            write(line.data(), line.size());
             continue;
         }
         auto* element = static_cast<const XmlElement*>(node);
-        out += '<' + escapeForCheck(element->name) + ">@" + std::to_string(element->line);
+        line += '<' + escapeForCheck(element->name) + ">@" + std::to_string(element->line);
         for (const XmlAttribute& a : element->attributes)
-            out += ' ' + escapeForCheck(a.name) + "=\"" + escapeForCheck(a.value) + '"';
-        out += '\n';
+            line += ' ' + escapeForCheck(a.name) + "=\"" + escapeForCheck(a.value) + '"';
+        line += '\n';
+        write(line.data(), line.size());
         for (auto child = element->children.rbegin(); child != element->children.rend(); ++child)
             work.emplace_back(child->get(), depth + 1);
     }
-    return out;
 }
 
 void startLine(std::string& out)
