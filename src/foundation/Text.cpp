@@ -91,7 +91,12 @@ bool pointsInto(const TextBody* body, const char* s)
 
 } // namespace
 
-void setOutOfMemoryHandler(OutOfMemoryHandler handler) { outOfMemoryHandler = handler; }
+OutOfMemoryHandler setOutOfMemoryHandler(OutOfMemoryHandler handler)
+{
+    const OutOfMemoryHandler previous = outOfMemoryHandler;
+    outOfMemoryHandler = handler;
+    return previous;
+}
 
 void reportOutOfMemory()
 {

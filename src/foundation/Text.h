@@ -179,7 +179,9 @@ int digitValue(char c);
 int hexDigitValue(char c);
 
 // What happens when memory for a body cannot be had: the program installs a handler that reports
-// "Speichermangel" and ends the process. The default writes to stderr and aborts.
+// "Speichermangel" and ends the process. The default writes to stderr and aborts. A handler may
+// also throw std::bad_alloc, as the document loader's does while it reads: every text operation
+// leaves its text as it was when its memory cannot be had. Returns the handler it replaces.
 using OutOfMemoryHandler = void (*)();
-void setOutOfMemoryHandler(OutOfMemoryHandler handler);
+OutOfMemoryHandler setOutOfMemoryHandler(OutOfMemoryHandler handler);
 [[noreturn]] void reportOutOfMemory();

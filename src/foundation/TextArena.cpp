@@ -36,6 +36,11 @@ void* TextArena::allocateSlowly(size_t bytes, uint32_t& offset)
     }
     if (current_ != nullptr && --current_->live == 0)
         freeBlock(current_);
+    // The arena's hold on the block is given up: should the next block not be had (the loader
+    // unwinds then), the arena must not count off or fill the old one again.
+    current_ = nullptr;
+    next_ = nullptr;
+    end_ = nullptr;
     const size_t size = nextBlockSize_;
     if (nextBlockSize_ < MaxBlockSize)
         nextBlockSize_ *= 2;

@@ -3,13 +3,15 @@
 // and dispatched on its root) and prints what the viewer would show: the load messages, and for
 // a valid map its information text and the information texts of the objects asked for.
 // Each `--scenery LEVEL` adds the scenery generated at that level (SceneryReport.h); `--search`
-// and `--legends` add what the list displays show (ListSections.h). The sections after the
-// information appear in command-line order.
+// and `--legends` add what the list displays show (ListSections.h); `--table` and `--info` the
+// texts of the system table with its planet details and of the info display (OverlaySections.h).
+// The sections after the information appear in command-line order.
 
 #include "CheckFormat.h"
 #include "CheckInstall.h"
 #include "ListSections.h"
 #include "MapSection.h"
+#include "OverlaySections.h"
 #include "SceneryReport.h"
 #include "Verb.h"
 
@@ -32,33 +34,6 @@ namespace {
 std::string toUtf8(const Text& text)
 {
     return cp1252ToUtf8(std::string_view(text.c_str(), static_cast<size_t>(text.length())));
-}
-
-// Escaped as the checker escapes program texts, but with line feeds kept as line breaks.
-std::string escapeKeepingLines(const Text& text)
-{
-    std::string out;
-    const char* p = text.c_str();
-    const char* end = p + text.length();
-    while (p < end) {
-        const char* line = p;
-        while (p < end && *p != '\n')
-            ++p;
-        out += escapeForCheck(line, static_cast<int>(p - line));
-        if (p < end) {
-            out += '\n';
-            ++p;
-        }
-    }
-    return out;
-}
-
-void appendSection(std::string& out, const char* heading, const Text& text)
-{
-    startLine(out);
-    out += heading;
-    out += '\n';
-    out += escapeKeepingLines(text);
 }
 
 // The usage line names the common options only; the README lists them all.
@@ -96,6 +71,9 @@ CheckOutput runMapVerb(const std::vector<std::string>& args)
     for (size_t i = 0; i < args.size(); ++i) {
         if (OptionRead read = readListSectionOption(args, i, sections); read != OptionRead::NotMine) {
             if (read == OptionRead::Malformed)
+                return usageError();
+        } else if (OptionRead overlay = readOverlaySectionOption(args, i, sections); overlay != OptionRead::NotMine) {
+            if (overlay == OptionRead::Malformed)
                 return usageError();
         } else if (args[i] == "--scenery") {
             // The levels the map attribute sceneryLevel allows.
