@@ -356,8 +356,9 @@ TEST_F(Desktop, AFailedStartEndsTheProgramWithANonZeroStatus)
     for (int i = 0; i < 100 && ended == 0; ++i) {
         if (i % 20 == 0) {
             const int answered = std::system(answer.c_str());
-            if (i == 0) // later tries may find the box already gone
+            if (i == 0) { // later tries may find the box already gone
                 EXPECT_EQ(answered, 0);
+            }
         }
         ended = ::waitpid(child, &status, WNOHANG);
         if (ended == 0)
