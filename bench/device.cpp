@@ -1,4 +1,4 @@
-// deps: device graphics benchmark::benchmark
+// deps: platform_device_gl graphics benchmark::benchmark
 // Frames of many small meshes, as the star pass draws them: one tetrahedron (the mesh of stars a
 // few pixels across) per star with its own world matrix and material, at 1280 x 720 into a window (run under Xvfb with Mesa's llvmpipe),
 // first drawn one call per star, then with the device batching runs of identical draws into

@@ -2,6 +2,7 @@
 
 #include "config/Settings.h"
 #include "shell/SystemInfo.h"
+#include "viewer/MapViewer.h"
 
 Services::Services(ServiceDrivers drivers)
     : textureFiles(std::move(drivers.textureFiles)),
@@ -13,8 +14,15 @@ Services::Services(ServiceDrivers drivers)
                         std::move(drivers.sleeper)),
       input(std::move(drivers.openJoystick), std::move(drivers.releaseJoystick)),
       fonts(std::move(drivers.fonts)),
-      sound(std::move(drivers.sound))
+      sound(std::move(drivers.sound)), frameCounters(std::move(drivers.frameCounters))
 {
+    shell.createViewer = [this](ToplevelWindow& owner, std::unique_ptr<MapDocument>& map,
+                                bool windowed) -> std::unique_ptr<Canvas> {
+        if (!map)
+            return nullptr;
+        return std::make_unique<MapViewer>(owner, canvasEnvironment, std::move(map), windowed, newCanvasInput(),
+                                           ViewerServices{fonts.get(), sound.get(), &builtinImages});
+    };
     // After the settings were read and the random numbers seeded: the rayed halo follows the
     // settings, the cloud the random numbers.
     shell.prepareBuiltinImages = [this] { builtinImages.prepare(globalSettings().getInt(IntSetting::haloNumRays)); };
@@ -32,7 +40,7 @@ Services::~Services()
 
 std::unique_ptr<CanvasInputDevices> Services::newCanvasInput()
 {
-    return std::make_unique<CanvasInputDevices>(input);
+    return std::make_unique<CanvasInputDevices>(input, frameCounters ? frameCounters() : nullptr);
 }
 
 bool describeAdapter(DisplayAdapter& adapter, AdapterDescription& description)

@@ -39,6 +39,8 @@ struct ServiceDrivers {
     std::unique_ptr<FontService> fonts;
     // The sound output; without one the viewer is silent.
     std::unique_ptr<SoundService> sound;
+    // The counters of the canvases' frame clocks; none: each clock reads the steady clock.
+    std::function<std::unique_ptr<FrameCounter>()> frameCounters;
     // The joystick driver: opens the first controller, stops the subsystem.
     InputInterface::Opener openJoystick;
     InputInterface::Release releaseJoystick;
@@ -69,6 +71,7 @@ public:
     InputInterface input;
     std::unique_ptr<FontService> fonts;  // null when the drivers bring none
     std::unique_ptr<SoundService> sound; // null when the drivers bring none
+    std::function<std::unique_ptr<FrameCounter>()> frameCounters;
     ShellServices shell;
 };
 

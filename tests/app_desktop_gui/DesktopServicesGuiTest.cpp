@@ -17,6 +17,8 @@
 #include "platform/joystick/SdlJoystick.h"
 #include "shell/SystemInfo.h"
 #include "shell/ToplevelWindow.h"
+#include "foundation/InstallDir.h"
+#include "viewer/MapViewer.h"
 
 #include <QOpenGLContext>
 #include <QScreen>
@@ -345,3 +347,133 @@ TEST_F(RealDesktop, TheJoystickIsPolledThroughSdl)
 }
 
 } // namespace
+
+namespace {
+
+// Anything brighter than the black of the map's background.
+bool lit(uint32_t p)
+{
+    const Rgb c = rgbOf(p);
+    return c.r + c.g + c.b > 24;
+}
+
+// Lit pixels within `radius` of (x, y) in the presented frame.
+int litAround(const std::vector<uint32_t>& pixels, uint32_t w, uint32_t h, int x, int y, int radius)
+{
+    int n = 0;
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const int px = x + dx, py = y + dy;
+            if (px >= 0 && py >= 0 && px < int(w) && py < int(h) && lit(pixels[size_t(py) * w + size_t(px)]))
+                ++n;
+        }
+    return n;
+}
+
+} // namespace
+
+// The shipped demo map in the real viewer: its stars where the scene preparation put them, the
+// halo of the marked star, a label, a volume; a second map in the same view; full screen and back.
+TEST_F(RealDesktop, TheViewerDrawsTheDemoMapWhereItsSceneSaysAndTakesAnotherMap)
+{
+    const Text savedInstall = InstallDir;
+    InstallDir = ASTRAVA_BUILD_DIR;
+    platform().setCurrentDirectory(InstallDir);
+    services->shell.prepareBuiltinImages();
+    owner = ToplevelWindow::open(services->shell, false, false, EmptyText);
+    ASSERT_NE(owner, nullptr);
+    platform().moveWindow(owner->window, 40, 40, 800, 600);
+    pumpUntil([&] { return platform().isVisible(owner->window) && owner->clientWidth > 0; });
+    owner->openDocument("Sonnenumgebung.sxmap");
+    auto* viewer = dynamic_cast<MapViewer*>(owner->canvas.get());
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_NE(viewer->device, nullptr);
+    // The view without the drawn panels of later frames over it: the scene alone.
+    viewer->captionShown = false;
+    viewer->phaseCaptionShown = false;
+    viewer->viewerSettings.setBool(BoolSetting::showXtraLabels, false);
+    // First the stars and their halos alone: nothing else may light the pixels at their places.
+    // (A star of the smallest size is a tetrahedron 0.75 pixels across, which may cover no pixel
+    // centre; its halo shows where it is.)
+    const BoolSetting others[] = {BoolSetting::showUplines, BoolSetting::showRaster, BoolSetting::showCoordSys,
+                                  BoolSetting::showVolumes, BoolSetting::showLines};
+    for (BoolSetting k : others)
+        viewer->viewerSettings.setBool(k, false);
+    viewer->render();
+    std::vector<uint32_t> pixels;
+    uint32_t w = 0, h = 0;
+    ASSERT_EQ(viewer->device->getFrontBufferData(pixels, w, h), D3D_OK);
+    ASSERT_EQ(w, viewer->clientWidth);
+    ASSERT_FALSE(viewer->drawnObjects.empty());
+    int found = 0, inside = 0;
+    for (const DrawnObject& d : viewer->drawnObjects) {
+        if (d.x < 2 || d.y < 2 || d.x >= int(w) - 2 || d.y >= int(h) - 2)
+            continue;
+        ++inside;
+        if (litAround(pixels, w, h, d.x, d.y, 1 + d.pixelRadius) > 0)
+            ++found;
+    }
+    EXPECT_GT(inside, 10);
+    EXPECT_EQ(found, inside);
+    // Away from the stars the frame is dark: a point between two of them.
+    const DrawnObject& a = viewer->drawnObjects.front();
+    EXPECT_EQ(litAround(pixels, w, h, a.x + 37, a.y - 23, 0), 0);
+
+    // Then with halos, volumes and the rest.
+    for (BoolSetting k : others)
+        viewer->viewerSettings.setBool(k, true);
+    viewer->render();
+    ASSERT_EQ(viewer->device->getFrontBufferData(pixels, w, h), D3D_OK);
+
+    // The marked star's halo covers more than its own few pixels; its label lies right of it.
+    ASSERT_NE(viewer->marked, nullptr);
+    const DepthNode& sol = viewer->marked->node;
+    EXPECT_GT(litAround(pixels, w, h, int(sol.screenX), int(sol.screenY), 6), 30);
+
+    // A label: the first labelled object that is not the marked one has ink to its right.
+    bool labelSeen = false;
+    for (const DrawnObject& d : viewer->drawnObjects) {
+        if (d.object == viewer->marked || !d.object->hasFlag(FlagLabelledInView) || d.x > int(w) - 60)
+            continue;
+        const int start = d.x + (5 * d.pixelRadius) / 4 + 6;
+        int ink = 0;
+        for (int x = start; x < start + 40; ++x)
+            for (int y = d.y - 12; y <= d.y + 4; ++y)
+                if (y >= 0 && y < int(h) && lit(pixels[size_t(y) * w + size_t(x)]))
+                    ++ink;
+        labelSeen = labelSeen || ink > 10;
+    }
+    EXPECT_TRUE(labelSeen);
+
+    // The map's volume: its wire frame is yellowish.
+    int yellow = 0;
+    for (uint32_t p : pixels) {
+        const Rgb c = rgbOf(p);
+        yellow += c.r > 120 && c.g > 120 && c.b < c.r / 2 ? 1 : 0;
+    }
+    EXPECT_GT(yellow, 200);
+
+    // Another map in the same view, device and size.
+    const Device* device = viewer->device.get();
+    const uint32_t width = viewer->clientWidth;
+    owner->openDocument("Beispiel.sxmap");
+    EXPECT_EQ(owner->canvas.get(), viewer);
+    EXPECT_EQ(viewer->device.get(), device);
+    EXPECT_EQ(viewer->clientWidth, width);
+    Text title;
+    viewer->titleText(title);
+    EXPECT_STRNE(title.c_str(), "Sonnenumgebung");
+    viewer->render();
+
+    // Full screen and back.
+    ASSERT_TRUE(viewer->toggleFullScreen());
+    pumpFor(100);
+    viewer->render();
+    EXPECT_FALSE(viewer->windowed());
+    ASSERT_TRUE(viewer->toggleFullScreen());
+    pumpFor(100);
+    viewer->render();
+    EXPECT_TRUE(viewer->windowed());
+    EXPECT_NE(viewer->device, nullptr);
+    InstallDir = savedInstall;
+}

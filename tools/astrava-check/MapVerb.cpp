@@ -8,6 +8,7 @@
 // The sections after the information appear in command-line order.
 
 #include "CheckFormat.h"
+#include "CheckInstall.h"
 #include "ListSections.h"
 #include "MapSection.h"
 #include "OverlaySections.h"
@@ -104,29 +105,10 @@ CheckOutput runMapVerb(const std::vector<std::string>& args)
     if (file.empty())
         return usageError();
 
-    std::error_code error;
-    std::filesystem::path absoluteFile = std::filesystem::absolute(file, error);
-    if (error)
-        return {"Pfad kann nicht bestimmt werden: " + file + "\n", 2};
-    std::filesystem::path installDir = install.empty()
-                                           ? absoluteFile.parent_path().parent_path()
-                                           : std::filesystem::absolute(install, error);
-    if (!error)
-        std::filesystem::current_path(installDir, error);
-    if (error)
-        return {"Installationsordner nicht nutzbar: " + installDir.string() + "\n", 2};
-
-    // As at the viewer's start: the install folder, then its settings file. Settings messages
-    // belong to the start-up box, not to the document's text.
-    std::string installText = installDir.string();
-    while (installText.size() > 1 && installText.back() == '/')
-        installText.pop_back();
-    InstallDir = utf8ToCp1252(installText);
-    Text settingsPath = findDataFile(Text("astrava.sxcfg"), ".");
-    if (!settingsPath.isEmpty()) {
-        Text settingsMessages;
-        globalSettings().loadFile(settingsPath, settingsMessages);
-    }
+    std::filesystem::path absoluteFile;
+    CheckOutput failure;
+    if (!enterInstallFolder(file, install, absoluteFile, failure))
+        return failure;
 
     DocumentLoad load = loadDocumentFile(utf8ToCp1252(absoluteFile.string()), globalSettings());
 
