@@ -1110,6 +1110,7 @@ GlDevice::~GlDevice()
         gl->glDeleteSamplers(1, &s.spriteSampler);
         s.context->doneCurrent();
     }
+    // The functions object before its context (see loseContext).
     s.functions.reset();
     s.ownedContext.reset();
 }
@@ -1133,6 +1134,11 @@ void GlDevice::loseContext()
     for (GlResource* r : s.resources)
         r->releaseGl(false);
     s.alive = false;
+    // The function tables are kept by the context for as long as a functions object refers to
+    // them: the functions object goes first, or the context cannot free them when it goes.
+    s.gl = nullptr;
+    s.base = nullptr;
+    s.functions.reset();
     s.ownedContext.reset();
     s.context = nullptr;
 }
