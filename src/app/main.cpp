@@ -1,6 +1,8 @@
-// The viewer's entry: the desktop platform, then the start-up.
+// The viewer's entry: the desktop platform, the program's services over the desktop's drivers,
+// then the start-up.
 
-#include "canvasparts/CanvasParts.h"
+#include "app/Services.h"
+#include "app/wiring/DesktopDrivers.h"
 #include "foundation/Encoding.h"
 #include "foundation/Text.h"
 #include "platform/QtPlatform.h"
@@ -22,11 +24,11 @@ int main(int argc, char** argv)
 {
     QtPlatform desktop(argc, argv); // takes Qt's own options out of argv
     setOutOfMemoryHandler(outOfMemory);
-    // Declared after the desktop, so the GL objects go before it.
-    CanvasParts canvasParts(connectDesktopGraphics(desktop));
+    // Made after the desktop, so the GL objects go before it.
+    Services services(desktopDrivers(desktop));
 
     std::vector<Text> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.push_back(utf8ToCp1252(argv[i]));
-    return runAstrava(arguments);
+    return runAstrava(services.shell, arguments);
 }

@@ -1,17 +1,20 @@
 #pragma once
 
 // What the canvas needs from beside the graphics platform, as two narrow seams:
-// - CanvasEnvironment, one per process: the Direct3D object and the adapter facts, the global
-//   settings the canvas reads, the built-in icon images, and the pause of a lost device.
+// - CanvasEnvironment, shared by the canvases of the program: the Direct3D object and the
+//   adapter facts, the texture files, the global settings the canvas reads, the built-in icon
+//   images, the pause of a lost device and the fatal-error exit.
 // - CanvasInput, one per canvas: its frame clock (with the timed tasks), mouse and joystick.
-// The program connects them to the display adapter, the settings and the input devices; tests
-// put fakes in.
+// The program's composition root connects them to the display adapter, the settings and the
+// input devices and hands them to every canvas it makes; tests put fakes in.
 
 #include "foundation/Text.h"
 #include "platform/Messages.h"
 #include "platform/device/Direct3D.h"
 
 #include <cstdint>
+
+class TextureFiles;
 
 class CanvasEnvironment {
 public:
@@ -25,13 +28,15 @@ public:
     virtual bool gfxSafetyMode() = 0;
     virtual bool gfxVsync() = 0;
     virtual bool windowMenu() = 0;
+    // What turns image files into textures on the devices the canvases make; null for none.
+    virtual const TextureFiles* textureFiles() = 0;
     // The two icon sheets as TGA file images in memory (sheet 0 and 1); false when missing.
     virtual bool iconSheetImage(int sheet, const void*& data, uint32_t& size) = 0;
     virtual void sleepMs(int milliseconds) = 0;
+    // A failure that leaves nothing sensible to do: the program ends after the message. In
+    // tests it may return; the caller then carries on safely with what it has.
+    virtual void fatalError(const char* message) = 0;
 };
-
-CanvasEnvironment& canvasEnvironment();
-void setCanvasEnvironment(CanvasEnvironment* environment);
 
 class D3DCanvas;
 

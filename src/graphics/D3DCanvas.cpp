@@ -1,24 +1,21 @@
 #include "graphics/D3DCanvas.h"
 
+#include "config/Settings.h"
 #include "foundation/NumberFormat.h"
-#include "graphics/GraphicsFatal.h"
 #include "platform/Keys.h"
 #include "platform/Platform.h"
 #include "platform/device/TextureLoader.h"
-#include "shell/ToplevelWindow.h"
 
 #include <cstdio>
 
 namespace {
 
-CanvasEnvironment* theEnvironment = nullptr;
-
-void fatalDeviceError(const char* what, HResult code)
+void fatalDeviceError(CanvasEnvironment& environment, const char* what, HResult code)
 {
     Text message("Direct3D-Fehler:\n");
     message.append(what);
     message.append(resultCodeName(code));
-    graphicsFatalError(message.c_str());
+    environment.fatalError(message.c_str());
 }
 
 } // namespace
@@ -26,8 +23,17 @@ void fatalDeviceError(const char* what, HResult code)
 CanvasEnvironment::~CanvasEnvironment() = default;
 CanvasInput::~CanvasInput() = default;
 
-CanvasEnvironment& canvasEnvironment() { return *theEnvironment; }
-void setCanvasEnvironment(CanvasEnvironment* environment) { theEnvironment = environment; }
+CanvasSettings canvasSettingsOf(const Settings& settings)
+{
+    CanvasSettings s;
+    s.gfxScreenWidth = settings.getInt(IntSetting::gfxScreenWidth);
+    s.gfxScreenHeight = settings.getInt(IntSetting::gfxScreenHeight);
+    s.gfxOverlayAlpha = settings.getBool(BoolSetting::gfxOverlayAlpha);
+    s.speedCursorKeys = settings.getFloat(FloatSetting::speedCursorKeys);
+    s.axisMap = settings.getText(TextSetting::axisMap);
+    s.buttonMap = settings.getText(TextSetting::buttonMap);
+    return s;
+}
 
 const char* resultCodeName(HResult code)
 {
@@ -54,14 +60,18 @@ WindowClass& D3DCanvas::windowClass()
     return cls;
 }
 
-D3DCanvas::D3DCanvas(ToplevelWindow& o, const CanvasSettings& s, bool windowed, std::unique_ptr<CanvasInput> in)
-    : owner(o), menu(o.menu), settings(s), input(std::move(in)), windowed_(windowed)
+D3DCanvas::D3DCanvas(CanvasOwner& o, CanvasEnvironment& env, const CanvasSettings& s, bool windowed,
+                     std::unique_ptr<CanvasInput> in)
+    : owner(o), environment(env), settings(s), input(std::move(in)), windowed_(windowed)
 {
     speedCursorKeys = settings.speedCursorKeys;
-    window_ = windowClass().create(this, owner.window, 0, 0, 640, 480);
-    if (window_ == 0)
+    window_ = windowClass().create(this, owner.ownerWindow(), 0, 0, 640, 480);
+    if (window_ == 0) {
+        if (windowClass().registrationFailed())
+            environment.fatalError("could not register window class");
         return;
-    ClientSize size = platform().clientSize(owner.window);
+    }
+    ClientSize size = platform().clientSize(owner.ownerWindow());
     clientWidth = static_cast<uint32_t>(size.width);
     clientHeight = static_cast<uint32_t>(size.height);
     updateSizes();
@@ -117,7 +127,7 @@ intptr_t D3DCanvas::handleMessage(WindowHandle w, uint32_t message, uintptr_t wP
         ensureDevice(false);
         return platform().defaultProcedure(w, message, wParam, lParam);
     case WM_DROPFILES:
-        platform().sendMessage(owner.window, message, wParam, lParam);
+        platform().sendMessage(owner.ownerWindow(), message, wParam, lParam);
         return 0;
     default:
         return platform().defaultProcedure(w, message, wParam, lParam);
@@ -126,7 +136,7 @@ intptr_t D3DCanvas::handleMessage(WindowHandle w, uint32_t message, uintptr_t wP
 
 bool D3DCanvas::ownerClientSize(uint32_t& width, uint32_t& height) const
 {
-    ClientSize size = platform().clientSize(owner.window);
+    ClientSize size = platform().clientSize(owner.ownerWindow());
     width = static_cast<uint32_t>(size.width);
     height = static_cast<uint32_t>(size.height);
     return size.width > 0;
@@ -137,7 +147,7 @@ bool D3DCanvas::createDeviceObjects()
     auto sheet = [&](int index, std::unique_ptr<Texture>& texture) {
         const void* data = nullptr;
         uint32_t size = 0;
-        if (!device || !canvasEnvironment().iconSheetImage(index, data, size))
+        if (!device || !environment.iconSheetImage(index, data, size))
             return;
         createTextureFromFileInMemoryEx(*device, data, size, 0, 0, 0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
                                         D3DX_FILTER_LINEAR | D3DX_FILTER_DITHER, D3DX_FILTER_BOX, 0, nullptr,
@@ -152,7 +162,7 @@ void D3DCanvas::updateView() { CanvasCamera::updateView(); }
 
 bool D3DCanvas::createDevice()
 {
-    Direct3D* d3d = canvasEnvironment().direct3D();
+    Direct3D* d3d = environment.direct3D();
     if (d3d == nullptr)
         return false;
     return createDeviceIn(*d3d);
@@ -160,7 +170,7 @@ bool D3DCanvas::createDevice()
 
 bool D3DCanvas::createDeviceIn(Direct3D& d3d)
 {
-    CanvasEnvironment& env = canvasEnvironment();
+    CanvasEnvironment& env = environment;
     DisplayMode desktop = env.desktopMode();
     if (windowed_) {
         if (clientWidth == 0 || clientHeight == 0)
@@ -204,16 +214,16 @@ bool D3DCanvas::createDeviceIn(Direct3D& d3d)
         }
     }
     if (depth == D3DFMT_UNKNOWN) {
-        fatalDeviceError("Kein verwendbares z-Buffer-Format gefunden!\n", r);
+        fatalDeviceError(env, "Kein verwendbares z-Buffer-Format gefunden!\n", r);
         return false;
     }
     presentParams.autoDepthStencilFormat = depth;
 
     // While the device is made the owner does not pass size changes on: covering the screen
     // must not start another device.
-    owner.resizeCanvas = false;
+    owner.setResizeCanvas(false);
     if (!windowed_) {
-        platform().setFullScreen(owner.window, true);
+        platform().setFullScreen(owner.ownerWindow(), true);
         platform().moveWindow(window_, 0, 0, int(clientWidth), int(clientHeight));
     }
     bool made = false;
@@ -230,11 +240,14 @@ bool D3DCanvas::createDeviceIn(Direct3D& d3d)
             device.reset();
         }
     }
-    owner.resizeCanvas = true;
+    owner.setResizeCanvas(true);
     if (!made) {
-        fatalDeviceError("Device kann nicht ge\xF6" "ffnet werden\n", r);
+        fatalDeviceError(env, "Device kann nicht ge\xF6" "ffnet werden\n", r);
         return false;
     }
+    CanvasEnvironment* failures = &env;
+    device->setFailureHandler([failures](const char* message) { failures->fatalError(message); });
+    device->setTextureFiles(env.textureFiles());
 
     // Which texture format text and overlays get; the probe's result itself is not used.
     [&] {
@@ -263,11 +276,11 @@ bool D3DCanvas::createDeviceIn(Direct3D& d3d)
 
     if (failed(device->createSprite(sprite)) || !sprite)
         return false;
-    if (!input || !input->initMouse(owner.window)) {
-        graphicsFatalError("DirectInput-Fehler: Maus kann nicht initialisiert werden");
+    if (!input || !input->initMouse(owner.ownerWindow())) {
+        env.fatalError("DirectInput-Fehler: Maus kann nicht initialisiert werden");
         return false;
     }
-    if (!input->initJoystick(*this, owner.window, settings.axisMap, settings.buttonMap))
+    if (!input->initJoystick(*this, owner.ownerWindow(), settings.axisMap, settings.buttonMap))
         input->destroyJoystick();
     keyQueue.clear();
     mouseOffsetX = mouseOffsetY = 0;
@@ -276,8 +289,8 @@ bool D3DCanvas::createDeviceIn(Direct3D& d3d)
         mouseOffsetX = r2.left;
         mouseOffsetY = r2.top;
     }
-    owner.windowed = windowed_;
-    menu.setEnabled(ManualCommand, windowed_);
+    owner.setWindowed(windowed_);
+    owner.setMenuItemEnabled(ManualCommand, windowed_);
     return true;
 }
 
@@ -287,7 +300,7 @@ void D3DCanvas::releaseDevice()
         input->releaseMouse();
         input->destroyJoystick();
     }
-    menu.discardDisplays();
+    owner.discardMenuDisplays();
     iconSheetA.reset();
     iconSheetB.reset();
     sprite.reset();
@@ -296,7 +309,7 @@ void D3DCanvas::releaseDevice()
 
 bool D3DCanvas::ensureDevice(bool force)
 {
-    if (canvasEnvironment().direct3D() == nullptr && !device)
+    if (environment.direct3D() == nullptr && !device)
         return false;
     if (device && !force && clientWidth == presentParams.backBufferWidth &&
         clientHeight == presentParams.backBufferHeight)
@@ -314,12 +327,12 @@ bool D3DCanvas::toggleFullScreen()
         return createDevice();
     }
     releaseDevice();
-    platform().setFullScreen(owner.window, false);
-    if (owner.cursorHidden) {
-        platform().setCursorHidden(owner.window, false);
-        owner.cursorHidden = false;
-        platform().setTopmost(owner.window, false);
-        platform().moveWindow(owner.window, 16, 16, 640, 480);
+    platform().setFullScreen(owner.ownerWindow(), false);
+    if (owner.cursorHidden()) {
+        platform().setCursorHidden(owner.ownerWindow(), false);
+        owner.setCursorHidden(false);
+        platform().setTopmost(owner.ownerWindow(), false);
+        platform().moveWindow(owner.ownerWindow(), 16, 16, 640, 480);
     } else {
         owner.restoreWindowRect();
     }
@@ -333,7 +346,7 @@ HResult D3DCanvas::startDrawing(uint32_t clearFlags)
         return 0;
     HResult r = device->testCooperativeLevel();
     if (failed(r)) {
-        canvasEnvironment().sleepMs(500);
+        environment.sleepMs(500);
         recreateDevice();
         if (!device)
             return r;
@@ -411,9 +424,9 @@ void D3DCanvas::keyDown(int key, bool isChar)
             readModifiers();
             if (!platform().isKeyDown(VK_LMENU))
                 return;
-            if (windowed_ && canvasEnvironment().windowMenu() && !platform().isKeyDown(VK_RMENU))
+            if (windowed_ && environment.windowMenu() && !platform().isKeyDown(VK_RMENU))
                 return;
-            menu.toggleInView();
+            owner.toggleInViewMenu();
             return;
         case VK_LEFT: keyFlags |= LeftHeld; return;
         case VK_UP: keyFlags |= UpHeld; return;
@@ -425,27 +438,27 @@ void D3DCanvas::keyDown(int key, bool isChar)
                 platform().postQuitMessage(0);
                 return;
             }
-            owner.onKey(key, isChar);
+            owner.ownerKey(key, isChar);
             return;
-        default: owner.onKey(key, isChar); return;
+        default: owner.ownerKey(key, isChar); return;
         }
     }
     switch (key) {
     case 'M':
         if (!windowed_ && !toggleFullScreen())
             return;
-        platform().postMessage(owner.window, WM_COMMAND, ManualCommand, 0);
+        platform().postMessage(owner.ownerWindow(), WM_COMMAND, ManualCommand, 0);
         return;
     case 'm':
         if (windowed_)
-            platform().postMessage(owner.window, WM_COMMAND, ManualCommand, 0);
+            platform().postMessage(owner.ownerWindow(), WM_COMMAND, ManualCommand, 0);
         return;
     case 'R':
         recreateDevice();
-        owner.onKey(key, isChar);
+        owner.ownerKey(key, isChar);
         return;
     case 'r': resetScene(); return;
-    default: owner.onKey(key, isChar); return;
+    default: owner.ownerKey(key, isChar); return;
     }
 }
 
@@ -465,9 +478,9 @@ void D3DCanvas::keyUp(int key)
 
 void D3DCanvas::cancel()
 {
-    if (owner.cursorHidden) {
-        platform().setCursorHidden(owner.window, false);
-        owner.cursorHidden = false;
+    if (owner.cursorHidden()) {
+        platform().setCursorHidden(owner.ownerWindow(), false);
+        owner.setCursorHidden(false);
     }
     if (input)
         input->cancelTasks();

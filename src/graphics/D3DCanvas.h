@@ -4,18 +4,21 @@
 // into it with the objects every drawing needs (sprite, icon sheets), the frame protocol, the
 // keyboard queue and modifier bits, the keys every view understands, the full-screen switch and
 // the recovery from a lost device. The map viewer derives from it and supplies the drawing.
+//
+// It draws; it is not the shell's window. What it needs of its top-level window and menu comes
+// through CanvasOwner, what it shares with the other canvases through CanvasEnvironment; both
+// are given at construction and outlive the canvas.
 
 #include "graphics/CanvasCamera.h"
+#include "graphics/CanvasOwner.h"
 #include "graphics/CanvasServices.h"
+#include "platform/WindowClass.h"
 #include "platform/device/Device.h"
-#include "shell/Canvas.h"
-#include "shell/WindowClass.h"
-#include "shell/WindowMenu.h"
 
 #include <deque>
 #include <memory>
 
-class ToplevelWindow;
+class Settings;
 
 struct KeyEvent {
     bool pressed = false;
@@ -33,16 +36,19 @@ struct CanvasSettings {
     Text buttonMap;
 };
 
+// The canvas settings from the settings the canvas is made with (the map's).
+CanvasSettings canvasSettingsOf(const Settings& settings);
+
 // The name of a device result code: the nine known ones by name, others as "Code %08lx" in one
 // buffer that the next such call overwrites.
 const char* resultCodeName(HResult code);
 
-class D3DCanvas : public CanvasCamera, public Canvas, public WindowObject {
+class D3DCanvas : public CanvasCamera, public WindowObject {
 public:
     static constexpr const char* ClassName = "Astrava D3DCanvas Class";
     static constexpr uint32_t ManualCommand = 40006;
 
-    D3DCanvas(ToplevelWindow& owner, const CanvasSettings& settings, bool windowed,
+    D3DCanvas(CanvasOwner& owner, CanvasEnvironment& environment, const CanvasSettings& settings, bool windowed,
               std::unique_ptr<CanvasInput> input);
     ~D3DCanvas() override;
 
@@ -58,29 +64,36 @@ public:
     virtual void cancel();
     virtual void beginFrame();
     virtual void endFrame();
-    bool createDevice() override;
+    virtual void titleText(Text& text) = 0;
+    virtual bool createDevice();
     virtual void releaseDevice();
-    bool toggleFullScreen() override;
+    virtual void render() = 0;
+    virtual bool toggleFullScreen();
     virtual void processInput() = 0;
+    virtual void command(uint32_t id) = 0;
     virtual void joystickAction(int action) = 0;
+    virtual void startScreenSaver(int mode) = 0;
     virtual void resetScene() = 0;
     virtual void recreateDevice() = 0;
-    void statusText(Text& text, bool flag) override;
+    virtual void statusText(Text& text, bool flag);
+    virtual void showMapCaption() = 0;
+    virtual void showMapInfo() = 0;
+    virtual void showWelcome() = 0;
 
-    // Canvas.
-    WindowHandle window() const override { return window_; }
-    bool windowed() const override { return windowed_; }
-    void pushKeyDown(int key, bool isChar) override;
-    void pushKeyUp(int key) override;
-    void setMousePosition(intptr_t lParam) override;
-    void readModifiers() override;
+    WindowHandle window() const { return window_; }
+    bool windowed() const { return windowed_; }
+    void pushKeyDown(int key, bool isChar);
+    void pushKeyUp(int key);
+    void setMousePosition(intptr_t lParam);
+    void readModifiers();
 
     HResult startDrawing(uint32_t clearFlags);
     void finishDrawing();
     bool ensureDevice(bool force);
     void drainKeyEvents();
 
-    ToplevelWindow& owner;
+    CanvasOwner& owner;
+    CanvasEnvironment& environment;
     std::deque<KeyEvent> keyQueue;
     int32_t mouseOffsetX = 0;
     int32_t mouseOffsetY = 0;
@@ -89,7 +102,6 @@ public:
     D3DFormat textFormat = D3DFMT_A8R8G8B8;
     bool textFormatHasAlpha = false;
     bool overlayAlpha = false;
-    WindowMenu menu;
     std::unique_ptr<Sprite> sprite;
     std::unique_ptr<Texture> iconSheetA;
     std::unique_ptr<Texture> iconSheetB;

@@ -15,7 +15,7 @@ void DeviceResource::createVertexBuffer(uint32_t count, uint32_t fvf)
     if (failed(device->createVertexBuffer(count * fvfStride(fvf), 0, fvf, D3DPOOL_DEFAULT, vertexBuffer)) ||
         !vertexBuffer) {
         vertexBuffer.reset();
-        graphicsFatalError(InternalDeviceError);
+        device->reportFailure(InternalDeviceError);
     }
 }
 
@@ -27,7 +27,7 @@ std::unique_ptr<IndexBuffer> DeviceResource::createIndexBuffer(Device& device, u
     if (failed(device.createIndexBuffer(indices * 2, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_DEFAULT, buffer)) ||
         !buffer) {
         buffer.reset();
-        graphicsFatalError(InternalDeviceError);
+        device.reportFailure(InternalDeviceError);
     }
     return buffer;
 }
@@ -38,7 +38,7 @@ void* DeviceResource::lock()
         return nullptr;
     void* data = nullptr;
     if (failed(vertexBuffer->lock(0, 0, &data, 0)) || data == nullptr) {
-        graphicsFatalError(InternalDeviceError);
+        device->reportFailure(InternalDeviceError);
         return nullptr;
     }
     locked_ = true;
@@ -52,13 +52,13 @@ void DeviceResource::unlock()
     locked_ = false;
 }
 
-void* DeviceResource::lockIndices(IndexBuffer* buffer)
+void* DeviceResource::lockIndices(IndexBuffer* buffer) const
 {
     if (!buffer)
         return nullptr;
     void* data = nullptr;
     if (failed(buffer->lock(0, 0, &data, 0)) || data == nullptr) {
-        graphicsFatalError(InternalDeviceError);
+        device->reportFailure(InternalDeviceError);
         return nullptr;
     }
     return data;
@@ -150,7 +150,7 @@ PointBatch::PointBatch(Device& d, uint32_t requested, PointBatchOwner& o) : Devi
             break;
         vertexBuffer.reset();
         if (capacity / 2 < 256) {
-            graphicsFatalError(InternalDeviceError);
+            device->reportFailure(InternalDeviceError);
             break;
         }
         capacity /= 2;

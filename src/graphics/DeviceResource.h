@@ -2,7 +2,8 @@
 
 // The device resources all geometry lives in: objects that own vertex and index buffers, fill
 // them, and select and draw themselves. Every failure to create or lock a buffer is fatal
-// ("interner Direct3D-Fehler"), except the capacity halving of PointBatch.
+// ("interner Direct3D-Fehler", reported through the device), except the capacity halving of
+// PointBatch.
 
 #include "foundation/Vec3.h"
 #include "platform/device/Device.h"
@@ -30,7 +31,8 @@ protected:
     // The whole buffer, or null (after the fatal report) when it cannot be locked.
     void* lock();
     void unlock();
-    static void* lockIndices(IndexBuffer* buffer);
+    // The whole index buffer, or null (after the fatal report through the device).
+    void* lockIndices(IndexBuffer* buffer) const;
 
     Device* device;
     std::unique_ptr<VertexBuffer> vertexBuffer;

@@ -1,7 +1,5 @@
 #include "input/FrameClock.h"
 
-#include "config/Settings.h"
-
 #include <algorithm>
 
 namespace {
@@ -20,8 +18,8 @@ int32_t truncateMs(double ms)
 
 } // namespace
 
-FrameClock::FrameClock(const Settings& settings, std::unique_ptr<FrameCounter> counter)
-    : settings_(settings), counter_(std::move(counter))
+FrameClock::FrameClock(VsyncFlag vsync, std::unique_ptr<FrameCounter> counter)
+    : vsync_(std::move(vsync)), counter_(std::move(counter))
 {
     if (!counter_)
         counter_ = std::make_unique<SteadyFrameCounter>();
@@ -82,7 +80,7 @@ void FrameClock::update()
     history[historyIndex] = nowMs;
     historyIndex = (historyIndex + 1) % 128;
 
-    if (settings_.getBool(BoolSetting::gfxVsync)) {
+    if (vsync_ && vsync_()) {
         smoothedMs = frameMs;
     } else {
         recent[recentIndex] = frameMs;

@@ -12,10 +12,9 @@
 #include "input/TimedTask.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
-
-class Settings;
 
 // The two phases of a frame for `runTasks`: phase 0 runs the tasks of group 1 (frame begin),
 // phase 1 those of group 0 (frame end).
@@ -26,9 +25,11 @@ enum : int {
 
 class FrameClock {
 public:
-    // Reads `gfxVsync` from `settings` at every update (the canvas passes the global settings).
-    // Without a counter the clock uses std::chrono::steady_clock.
-    explicit FrameClock(const Settings& settings, std::unique_ptr<FrameCounter> counter = nullptr);
+    // Whether frames wait for the vertical retrace (the global `gfxVsync`), asked at every
+    // update; without an answer they do not. Without a counter the clock uses
+    // std::chrono::steady_clock.
+    using VsyncFlag = std::function<bool()>;
+    explicit FrameClock(VsyncFlag vsync, std::unique_ptr<FrameCounter> counter = nullptr);
     FrameClock(const FrameClock&) = delete;
     FrameClock& operator=(const FrameClock&) = delete;
     // Destroys the remaining tasks without cancelling them.
@@ -82,7 +83,7 @@ private:
     void enter() { ++running_; }
     void leave();
 
-    const Settings& settings_;
+    VsyncFlag vsync_;
     std::unique_ptr<FrameCounter> counter_;
     std::vector<std::unique_ptr<TimedTask>> tasks_;
     std::vector<std::unique_ptr<TimedTask>> retired_; // cancelled while a task operation ran

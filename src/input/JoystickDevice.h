@@ -6,7 +6,7 @@
 // gives 16 north, 15 east, 14 south, 13 west.
 
 #include "foundation/Text.h"
-#include "input/JoystickSource.h"
+#include "platform/joystick/JoystickSource.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,6 @@
 #include "mapdoc/RichText.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -22,6 +23,22 @@ int styleBitOf(const Text& tag)
 
 } // namespace
 
+void replaceMarkupBytes(Text& text)
+{
+    static const char* const lookAlikes[8] = {"EUR", "", ",", "f", ",,", "...", "+", "++"};
+    int i = 0;
+    while (i < text.length()) {
+        auto b = static_cast<unsigned char>(text.at(i));
+        if (b < MarkupRegular || b > MarkupTableEnd) {
+            ++i;
+            continue;
+        }
+        const char* with = lookAlikes[b - MarkupRegular];
+        text.replace(i, 1, with);
+        i += int(std::strlen(with));
+    }
+}
+
 Text richTextFromElement(const XmlElement& element)
 {
     Text out;
@@ -42,6 +59,7 @@ Text richTextFromElement(const XmlElement& element)
             if (afterBlank)
                 piece.trimLeft();
             piece.collapseBlanks();
+            replaceMarkupBytes(piece);
             afterBlank = piece.last() == ' ';
             out.append(piece);
             continue;

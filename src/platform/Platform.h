@@ -24,6 +24,7 @@
 #include <vector>
 
 class MouseSink;
+struct MenuTemplateItem;
 
 struct WindowRect {
     int left = 0;
@@ -56,7 +57,7 @@ constexpr int IDCANCEL = 2;
 struct MenuItemInfo {
     Text text;              // the whole entry text, tab and key name included; empty for separators
     uint32_t id = 0;        // command id (separators may carry one too)
-    uint32_t state = 0;     // MF_GRAYED / MF_CHECKED bits (resources/MenuResource.h)
+    uint32_t state = 0;     // MF_GRAYED / MF_CHECKED bits (MenuTemplate.h)
     MenuHandle submenu = 0; // the drop-down menu of a menu-bar entry
     bool separator = false;
 };
@@ -155,9 +156,9 @@ public:
     // Ctrl and Alt).
     virtual bool isKeyDown(int virtualKey) const = 0;
 
-    // Menus, built from the resources (resources/MenuResource.h). Items are addressed by position
+    // Menus, built from menu data (MenuTemplate.h; 0 for none). Items are addressed by position
     // within one menu, or by command id within a menu and all its drop-down menus.
-    virtual MenuHandle loadMenu(int resourceId) = 0;
+    virtual MenuHandle loadMenu(const MenuTemplateItem* items) = 0;
     virtual void destroyMenu(MenuHandle menu) = 0;
     virtual int menuItemCount(MenuHandle menu) const = 0;
     virtual bool menuItemAt(MenuHandle menu, int position, MenuItemInfo& info) const = 0;

@@ -3,8 +3,8 @@
 #include "foundation/Encoding.h"
 #include "foundation/InstallDir.h"
 #include "platform/Cp1252.h"
+#include "platform/MenuTemplate.h"
 #include "platform/MouseSink.h"
-#include "resources/MenuResource.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -324,9 +324,8 @@ void PlatformCore::mouseForeground(WindowHandle topLevel, bool foreground)
 
 // ---- menus ---------------------------------------------------------------------------------------
 
-MenuHandle PlatformCore::loadMenu(int resourceId)
+MenuHandle PlatformCore::loadMenu(const MenuTemplateItem* item)
 {
-    const MenuResourceItem* item = menuResource(resourceId);
     if (item == nullptr)
         return 0;
     MenuHandle bar = nextMenu_++;
@@ -335,7 +334,7 @@ MenuHandle PlatformCore::loadMenu(int resourceId)
     for (; !open.empty(); ++item) {
         auto& entries = menus_[open.back()];
         switch (item->kind) {
-        case MenuResourceItem::Popup: {
+        case MenuTemplateItem::Popup: {
             MenuHandle sub = nextMenu_++;
             menus_[sub];
             MenuEntry e;
@@ -346,7 +345,7 @@ MenuHandle PlatformCore::loadMenu(int resourceId)
             open.push_back(sub);
             break;
         }
-        case MenuResourceItem::Item: {
+        case MenuTemplateItem::Item: {
             MenuEntry e;
             e.text = item->text;
             e.id = item->id;
@@ -354,14 +353,14 @@ MenuHandle PlatformCore::loadMenu(int resourceId)
             entries.push_back(e);
             break;
         }
-        case MenuResourceItem::Separator: {
+        case MenuTemplateItem::Separator: {
             MenuEntry e;
             e.id = item->id;
             e.separator = true;
             entries.push_back(e);
             break;
         }
-        case MenuResourceItem::End:
+        case MenuTemplateItem::End:
             open.pop_back();
             break;
         }

@@ -48,7 +48,7 @@ public:
     void setMouseSink(WindowHandle window, MouseSink* sink) override;
     MouseSink* mouseSink(WindowHandle window) const override;
 
-    MenuHandle loadMenu(int resourceId) override;
+    MenuHandle loadMenu(const MenuTemplateItem* items) override;
     void destroyMenu(MenuHandle menu) override;
     int menuItemCount(MenuHandle menu) const override;
     bool menuItemAt(MenuHandle menu, int position, MenuItemInfo& info) const override;

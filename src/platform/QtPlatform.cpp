@@ -3,11 +3,12 @@
 #include "foundation/Encoding.h"
 #include "foundation/InstallDir.h"
 #include "platform/Cp1252.h"
+#include "platform/MenuTemplate.h"
 #include "platform/MouseSink.h"
 #include "platform/QtKeys.h"
+#include "platform/QtMessageBox.h"
 #include "platform/QtText.h"
 #include "platform/QtWindows.h"
-#include "resources/MenuResource.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -815,34 +816,10 @@ bool QtPlatform::isCursorHidden(WindowHandle window) const
 
 int QtPlatform::messageBox(WindowHandle owner, const Text& text, const Text& title, uint32_t type)
 {
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    switch (type & MB_ICONMASK) {
-    case MB_ICONERROR:
-        icon = QMessageBox::Critical;
-        break;
-    case MB_ICONQUESTION:
-        icon = QMessageBox::Question;
-        break;
-    case MB_ICONWARNING:
-        icon = QMessageBox::Warning;
-        break;
-    case MB_ICONINFORMATION:
-        icon = QMessageBox::Information;
-        break;
-    default:
-        break;
-    }
-    const bool withCancel = (type & MB_BUTTONMASK) == MB_OKCANCEL;
     QWidget* parent = nullptr;
     if (QtNativeWindow* n = impl_->native(topLevelOf(owner)); n && n->top && n->top->isVisible())
         parent = n->top;
-    QMessageBox box(icon, toQString(title), toQString(text),
-                    withCancel ? (QMessageBox::Ok | QMessageBox::Cancel) : QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(withCancel ? QMessageBox::Cancel : QMessageBox::Ok);
-    const int answer = box.exec();
-    return (withCancel && answer != QMessageBox::Ok) ? IDCANCEL : IDOK;
+    return runQtMessageBox(parent, text, title, type);
 }
 
 OpenFileResult QtPlatform::openFileDialog(const OpenFileRequest& request)

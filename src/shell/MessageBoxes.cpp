@@ -2,8 +2,8 @@
 
 #include "platform/Platform.h"
 #include "shell/Canvas.h"
+#include "shell/SystemInfo.h"
 #include "shell/ToplevelWindow.h"
-#include "shellinfo/SystemInfo.h"
 
 #include <cstdlib>
 
@@ -53,10 +53,10 @@ void showPagedMessage(WindowHandle owner, const Text& text)
         showMessage(rest, MB_ICONWARNING);
 }
 
-void showInfoBox(WindowHandle owner, Canvas* canvas)
+void showInfoBox(WindowHandle owner, Canvas* canvas, const ShellServices& services)
 {
     Text text;
-    systemInfo(text, false);
+    systemInfo(text, false, services);
     if (canvas != nullptr)
         canvas->statusText(text, true); // a message box shows no layout bytes
     platform().messageBox(owner, text, "Astrava-Info", MB_OK);

@@ -2,11 +2,12 @@
 
 #include "config/Settings.h"
 #include "foundation/InstallDir.h"
+#include "foundation/InstalledLayout.h"
 #include "foundation/Random.h"
 #include "platform/Platform.h"
 #include "shell/MessageBoxes.h"
 #include "shell/MessageLoop.h"
-#include "shell/ProgramParts.h"
+#include "shell/ShellServices.h"
 #include "shell/ToplevelWindow.h"
 
 #include <cstring>
@@ -85,9 +86,11 @@ bool locateInstallDir()
 {
     Text folder;
     bool record = false;
-    // The current directory, then the folder of the program itself; both are recorded for the
-    // screen-saver launcher. Otherwise the folder recorded earlier.
-    for (const Text& candidate : {platform().currentDirectory(), platform().executableFolder()}) {
+    // The current directory, then the folder of the program itself, then the install folder of
+    // an installed program (foundation/InstalledLayout.h); each is recorded for the screen-saver
+    // launcher. Otherwise the folder recorded earlier.
+    const Text programFolder = platform().executableFolder();
+    for (const Text& candidate : {platform().currentDirectory(), programFolder, installedDataFolder(programFolder)}) {
         if (!candidate.isEmpty() && isInstallFolder(candidate)) {
             folder = candidate;
             record = true;
@@ -198,10 +201,10 @@ Text pickRandomMap()
     return maps[static_cast<size_t>(nextInt()) % maps.size()];
 }
 
-int runAstrava(const std::vector<Text>& arguments)
+int runAstrava(ShellServices& services, const std::vector<Text>& arguments)
 {
     if (!locateInstallDir())
-        return 0;
+        return StartFailed;
 
     const Text settingsFile = findDataFile("astrava.sxcfg", ".");
     if (!settingsFile.isEmpty()) {
@@ -214,17 +217,20 @@ int runAstrava(const std::vector<Text>& arguments)
     }
 
     seedRandom(platform().milliseconds());
-    programParts().prepareBuiltinImages();
+    if (services.prepareBuiltinImages)
+        services.prepareBuiltinImages();
 
     StartOptions options;
     options.fullScreen = globalSettings().getBool(BoolSetting::gfxStartFullScreen);
     if (!arguments.empty() && !parseCommandLine(arguments, options))
-        return 0;
+        return StartFailed;
     // Without a first window nothing could ever end the loop.
-    if (ToplevelWindow::open(options.fullScreen, options.screenSaver, options.document) != nullptr)
+    const bool started = ToplevelWindow::open(services, options.fullScreen, options.screenSaver, options.document) != nullptr;
+    if (started)
         runMessageLoop();
 
-    programParts().releaseInput();
+    if (services.releaseInput)
+        services.releaseInput();
     ToplevelWindow::windowClass().shutdown();
-    return 0;
+    return started ? 0 : StartFailed;
 }

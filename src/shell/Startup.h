@@ -13,9 +13,16 @@ struct StartOptions {
     Text document;            // the map to show first, empty for none
 };
 
-// Runs the program with its command-line arguments (the program name not included). Returns the
-// exit code, which is 0 in every case.
-int runAstrava(const std::vector<Text>& arguments);
+struct ShellServices;
+
+// Exit codes: 0 after the program ran, StartFailed when it ended during start-up (no install
+// folder, a bad command line, no map for the screen saver, no first window), so that scripts
+// and launchers can tell.
+constexpr int StartFailed = 1;
+
+// Runs the program with its services and command-line arguments (the program name not
+// included). Returns the exit code.
+int runAstrava(ShellServices& services, const std::vector<Text>& arguments);
 
 // Finds the install folder, makes it the current directory and records it when it was found
 // beside the program; false after the message when there is none.

@@ -5,8 +5,8 @@
 #include "resources/MenuResource.h"
 #include "shell/Canvas.h"
 #include "shell/MessageBoxes.h"
-#include "shell/ProgramParts.h"
 #include "shell/Registry.h"
+#include "shell/ShellServices.h"
 
 namespace {
 
@@ -37,8 +37,9 @@ std::vector<ToplevelWindow*> ToplevelWindow::all()
     return result;
 }
 
-ToplevelWindow::ToplevelWindow(bool fullScreen, bool screenSaverMode, const Text& documentName)
-    : windowed(!fullScreen), screenSaver(screenSaverMode), document(documentName)
+ToplevelWindow::ToplevelWindow(ShellServices& shellServices, bool fullScreen, bool screenSaverMode,
+                               const Text& documentName)
+    : services(shellServices), windowed(!fullScreen), screenSaver(screenSaverMode), document(documentName)
 {
     int x = CW_USEDEFAULT;
     int y = CW_USEDEFAULT;
@@ -54,7 +55,7 @@ ToplevelWindow::ToplevelWindow(bool fullScreen, bool screenSaverMode, const Text
     window = windowClass().create(this, 0, x, y, width, height);
     if (window == 0)
         return;
-    menu.attach(window, platform().loadMenu(MainMenuResource));
+    menu.attach(window, platform().loadMenu(menuResource(MainMenuResource)));
     platform().showWindow(window, SW_SHOWDEFAULT);
     saveWindowRect();
     if (!document.isEmpty())
@@ -80,12 +81,15 @@ ToplevelWindow::~ToplevelWindow()
         platform().setUserData(window, nullptr);
 }
 
-ToplevelWindow* ToplevelWindow::open(bool fullScreen, bool screenSaverMode, const Text& documentName)
+ToplevelWindow* ToplevelWindow::open(ShellServices& services, bool fullScreen, bool screenSaverMode,
+                                     const Text& documentName)
 {
-    auto* w = new ToplevelWindow(fullScreen, screenSaverMode, documentName);
+    auto* w = new ToplevelWindow(services, fullScreen, screenSaverMode, documentName);
     if (w->window != 0)
         return w;
     delete w;
+    if (windowClass().registrationFailed())
+        fatalError("could not register window class");
     Text message(className);
     message.append(": CreateWindow failed");
     showMessage(message, MB_ICONERROR);
@@ -268,7 +272,7 @@ void ToplevelWindow::onCommand(uint32_t id)
 {
     switch (id) {
     case 40001:
-        ToplevelWindow::open(false, false, EmptyText);
+        ToplevelWindow::open(services, false, false, EmptyText);
         break;
     case 40002:
         chooseAndOpenDocument();
@@ -280,10 +284,10 @@ void ToplevelWindow::onCommand(uint32_t id)
         platform().postQuitMessage(0);
         break;
     case 40005:
-        showInfoBox(window, canvas.get());
+        showInfoBox(window, canvas.get(), services);
         break;
     case 40006:
-        programParts().openManual();
+        openManual();
         break;
     case 40037:
         if (canvas)
@@ -310,7 +314,7 @@ void ToplevelWindow::onKey(int key, bool isChar)
             if (canvas)
                 canvas->showMapInfo();
             else
-                showInfoBox(window, nullptr);
+                showInfoBox(window, nullptr, services);
             break;
         case 'L':
         case 'l':
@@ -319,12 +323,12 @@ void ToplevelWindow::onKey(int key, bool isChar)
             break;
         case 'M':
         case 'm':
-            programParts().openManual();
+            openManual();
             break;
         case 'N':
         case 'n':
             if (!canvas || canvas->windowed())
-                ToplevelWindow::open(false, false, EmptyText);
+                ToplevelWindow::open(services, false, false, EmptyText);
             break;
         default:
             break;
@@ -337,4 +341,10 @@ void ToplevelWindow::onKey(int key, bool isChar)
     } else if (key == VK_F11) {
         fullScreenWithoutDocument();
     }
+}
+
+void ToplevelWindow::openManual()
+{
+    if (services.openManual)
+        services.openManual();
 }

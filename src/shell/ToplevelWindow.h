@@ -9,7 +9,7 @@
 
 #include "foundation/Text.h"
 #include "platform/Platform.h"
-#include "shell/WindowClass.h"
+#include "platform/WindowClass.h"
 #include "shell/WindowMenu.h"
 
 #include <memory>
@@ -17,14 +17,17 @@
 class Canvas;
 class MapDocument;
 struct DocumentLoad;
+struct ShellServices;
 
 class ToplevelWindow final : public WindowObject {
 public:
-    ToplevelWindow(bool fullScreen, bool screenSaver, const Text& document);
+    // The services are the program's; every window it opens gets them too.
+    ToplevelWindow(ShellServices& services, bool fullScreen, bool screenSaver, const Text& document);
     ~ToplevelWindow() override;
 
-    // A new window; null (after a message) when its window cannot be made.
-    static ToplevelWindow* open(bool fullScreen, bool screenSaver, const Text& document);
+    // A new window; null (after a message) when its window cannot be made. A window class that
+    // cannot be registered is fatal.
+    static ToplevelWindow* open(ShellServices& services, bool fullScreen, bool screenSaver, const Text& document);
     // Ends a window object together with its window.
     static void destroy(ToplevelWindow* window);
 
@@ -58,6 +61,7 @@ public:
     // The fixed notice in every title bar.
     static const char* const titleNotice;
 
+    ShellServices& services;
     unsigned clientWidth = 0;
     unsigned clientHeight = 0;
     WindowHandle window = 0;
@@ -78,5 +82,6 @@ public:
 
 private:
     void reportLoadError(const Text& messages);
+    void openManual();
     void destroyCanvas();
 };

@@ -7,7 +7,7 @@
 #include "mapdoc/DocumentLoader.h"
 #include "shell/Canvas.h"
 #include "shell/MessageBoxes.h"
-#include "shell/ProgramParts.h"
+#include "shell/ShellServices.h"
 
 void ToplevelWindow::openDocument(const Text& path)
 {
@@ -59,7 +59,8 @@ void ToplevelWindow::showDocument(DocumentLoad& load)
             return;
         }
     } else {
-        canvas = programParts().createViewer(*this, load.map, windowed);
+        if (services.createViewer)
+            canvas = services.createViewer(*this, load.map, windowed);
         if (!canvas) {
             // No view can show it yet; the window keeps the map.
             keptMap = std::move(load.map);

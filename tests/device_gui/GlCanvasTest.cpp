@@ -1,25 +1,16 @@
-#include "GlFixture.h"
+#include "support/GlFixture.h"
+
+#include "support/CanvasDoubles.h"
+#include "support/FakeCanvasOwner.h"
 
 #include "graphics/D3DCanvas.h"
 #include "graphics/DeviceResource.h"
-#include "graphics/GraphicsFatal.h"
 #include "platform/FakePlatform.h"
 #include "platform/device/GlDirect3D.h"
-#include "shell/ToplevelWindow.h"
+
+#include <memory>
 
 namespace {
-
-std::vector<unsigned char> iconImage()
-{
-    std::vector<unsigned char> tga(18 + 128 * 64 * 4, 0xFF);
-    std::fill(tga.begin(), tga.begin() + 18, 0);
-    tga[2] = 2;
-    tga[12] = 128;
-    tga[14] = 64;
-    tga[16] = 32;
-    tga[17] = 0x28;
-    return tga;
-}
 
 // The windows and messages come from the fake desktop; the device is the real GL one, drawing
 // into a Qt window that stands for the canvas window.
@@ -39,27 +30,15 @@ public:
         return true;
     }
     void sleepMs(int ms) override { sleeps += ms; }
+    void fatalError(const char* message) override { ADD_FAILURE() << message; }
+    const TextureFiles* textureFiles() override { return &pictures; }
 
+    QtTextureFiles pictures;
     GlDirect3D d3d;
-    std::vector<unsigned char> icons = iconImage();
+    std::vector<unsigned char> icons = iconSheetFile(0xFF);
     int sleeps = 0;
 };
 
-class QuietInput : public CanvasInput {
-public:
-    void tick() override {}
-    double smoothedMs() const override { return 16.0; }
-    void runTasks(int) override {}
-    void cancelTasks() override {}
-    double framesPerSecond() const override { return 0.0; }
-    bool initMouse(WindowHandle) override { return true; }
-    void releaseMouse() override {}
-    void setCursorPosition(int, int) override {}
-    bool initJoystick(D3DCanvas&, WindowHandle, const Text&, const Text&) override { return false; }
-    void destroyJoystick() override {}
-};
-
-// A view that draws one lit unit sphere in the middle of the frame.
 class SphereView : public D3DCanvas {
 public:
     using D3DCanvas::D3DCanvas;
@@ -102,7 +81,6 @@ public:
     void showMapCaption() override {}
     void showMapInfo() override {}
     void showWelcome() override {}
-    bool reinitialise(std::unique_ptr<MapDocument>&) override { return false; } // shows no maps
     void processInput() override { drainKeyEvents(); }
     void joystickAction(int) override {}
     void resetScene() override {}
@@ -126,14 +104,13 @@ protected:
         surface->show();
         environment = std::make_unique<GlEnvironment>(surface.get());
         setPlatform(&platform_);
-        setCanvasEnvironment(environment.get());
-        owner = ToplevelWindow::open(false, false, EmptyText);
-        ASSERT_NE(owner, nullptr);
-        platform_.moveWindow(owner->window, 0, 0, 200, 150);
+        owner = std::make_unique<FakeCanvasOwner>(200, 150);
         pump();
-        auto v = std::make_unique<SphereView>(*owner, CanvasSettings{}, true, std::make_unique<QuietInput>());
+        auto v = std::make_unique<SphereView>(*owner, *environment, CanvasSettings{}, true,
+                                              std::make_unique<QuietInput>());
         view = v.get();
-        owner->canvas = std::move(v);
+        owner->canvasWindow = view->window();
+        canvas = std::move(v);
         view->light0.type = D3DLIGHT_DIRECTIONAL;
         view->light0.direction = {0, 0, 1};
         view->light0.diffuse = {1, 1, 1, 1};
@@ -145,11 +122,9 @@ protected:
     }
     void TearDown() override
     {
-        if (owner)
-            owner->canvas.reset();
-        ToplevelWindow::windowClass().shutdown();
+        canvas.reset();
+        owner.reset();
         D3DCanvas::windowClass().shutdown();
-        setCanvasEnvironment(nullptr);
     }
     void pump()
     {
@@ -175,7 +150,8 @@ protected:
     std::unique_ptr<QWindow> surface;
     std::unique_ptr<GlEnvironment> environment;
     FakePlatform platform_;
-    ToplevelWindow* owner = nullptr;
+    std::unique_ptr<FakeCanvasOwner> owner;
+    std::unique_ptr<D3DCanvas> canvas;
     SphereView* view = nullptr;
 };
 

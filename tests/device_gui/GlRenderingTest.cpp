@@ -1,4 +1,4 @@
-#include "GlFixture.h"
+#include "support/GlFixture.h"
 
 #include "graphics/DeviceResource.h"
 #include "platform/device/TextureLoader.h"

@@ -1,4 +1,4 @@
-#include "FatalRecorder.h"
+#include "support/FatalRecorder.h"
 
 #include "graphics/DeviceResource.h"
 #include "platform/device/FakeDevice.h"
@@ -9,7 +9,11 @@ namespace {
 
 class ResourceTest : public ::testing::Test {
 protected:
-    void SetUp() override { device.beginScene(); }
+    void SetUp() override
+    {
+        fatal.watch(device);
+        device.beginScene();
+    }
     void TearDown() override { EXPECT_TRUE(device.errors().empty()) << device.errors().front(); }
 
     // The lines of the recorded line-list draws, as (top, bottom) pairs.
@@ -112,21 +116,21 @@ TEST_F(ResourceTest, PointBatchHalvesItsCapacityUntilTheDeviceAcceptsIt)
     struct Case {
         uint32_t refuseFrom; // bytes; 0 refuses every size
         uint32_t expected;
-        bool fatal;
+        bool isFatal;
     };
     for (Case c : {Case{16384 * 12 + 1, 16384, false}, Case{16384 * 12, 8192, false}, Case{1024 * 12, 512, false},
                    Case{512 * 12, 256, false}, Case{256 * 12, 256, true}, Case{0, 256, true}}) {
-        fatalMessages().clear();
+        fatal.clear();
         device.refuse(FakeResource::VertexBuffer, c.refuseFrom);
         BatchOwner owner(device);
         PointBatch batch(device, 16384, owner);
         EXPECT_EQ(batch.capacity, c.expected) << c.refuseFrom;
-        EXPECT_EQ(batch.buffer() == nullptr, c.fatal);
-        if (c.fatal) {
-            ASSERT_EQ(fatalMessages().size(), 1u);
-            EXPECT_EQ(fatalMessages()[0], "interner Direct3D-Fehler");
+        EXPECT_EQ(batch.buffer() == nullptr, c.isFatal);
+        if (c.isFatal) {
+            ASSERT_EQ(fatal.messages().size(), 1u);
+            EXPECT_EQ(fatal.messages()[0], "interner Direct3D-Fehler");
         } else {
-            EXPECT_TRUE(fatalMessages().empty());
+            EXPECT_TRUE(fatal.messages().empty());
         }
     }
     // 256 points is the last size asked for.

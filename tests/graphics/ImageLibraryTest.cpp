@@ -1,5 +1,6 @@
 #include "graphics/ImageLibrary.h"
 #include "platform/device/FakeDevice.h"
+#include "platform/device/QtTextureFiles.h"
 #include "platform/device/TextureLoader.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Real pictures are decoded as the desktop decodes them.
+const QtTextureFiles pictures;
 
 class ImageFiles : public ::testing::Test {
 protected:
@@ -119,6 +123,7 @@ TEST(ImageEntryFit, ScalesIntoTheLimits)
 TEST_F(ImageFiles, LibraryLoadsPicturesWithTheirTextureAndImageSizes)
 {
     FakeDevice device;
+    device.setTextureFiles(&pictures);
     ImageLibrary library(&device);
     ImageEntry* e = library.get(copyOf("baseline.jpg", "star.jpg"));
     ASSERT_NE(e, nullptr);
@@ -143,6 +148,7 @@ TEST_F(ImageFiles, LibraryLoadsPicturesWithTheirTextureAndImageSizes)
 TEST_F(ImageFiles, SeventeenthPictureEvictsTheFirstInsertedEvenIfUsedSince)
 {
     FakeDevice device;
+    device.setTextureFiles(&pictures);
     ImageLibrary library(&device);
     std::vector<Text> names;
     for (int i = 0; i < 20; ++i)
@@ -169,6 +175,8 @@ TEST_F(ImageFiles, LibraryDropsItsTexturesWhenTheDeviceChanges)
 {
     FakeDevice first;
     FakeDevice second;
+    first.setTextureFiles(&pictures);
+    second.setTextureFiles(&pictures);
     ImageLibrary library(&first);
     Text name = copyOf("baseline.jpg", "a.jpg");
     ASSERT_NE(library.get(name), nullptr);
@@ -199,6 +207,7 @@ TEST(TextureLoader, TgaImagesInMemoryFillEveryLevel)
         p[3] = top ? 255 : 128;
     }
     FakeDevice device;
+    device.setTextureFiles(&pictures);
     std::unique_ptr<Texture> texture;
     ImageInfo info;
     ASSERT_EQ(createTextureFromFileInMemoryEx(device, tga.data(), uint32_t(tga.size()), 0, 0, 0, 0, D3DFMT_UNKNOWN,

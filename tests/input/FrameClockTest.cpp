@@ -1,4 +1,3 @@
-#include "config/Settings.h"
 #include "input/FrameClock.h"
 
 #include <gtest/gtest.h>
@@ -28,18 +27,18 @@ struct ManualCounter : FrameCounter {
 };
 
 struct ClockFixture {
-    Settings settings;
+    bool vsync = false;
     ManualCounter* counter;
     std::unique_ptr<FrameClock> clock;
 
-    explicit ClockFixture(bool counting = true, int64_t countsPerSecond = 1000, bool vsync = false)
+    explicit ClockFixture(bool counting = true, int64_t countsPerSecond = 1000, bool waitForRetrace = false)
+        : vsync(waitForRetrace)
     {
-        settings.setBool(BoolSetting::gfxVsync, vsync);
         auto c = std::make_unique<ManualCounter>();
         c->counting = counting;
         c->countsPerSecond = countsPerSecond;
         counter = c.get();
-        clock = std::make_unique<FrameClock>(settings, std::move(c));
+        clock = std::make_unique<FrameClock>([this] { return vsync; }, std::move(c));
     }
 
     // Advances the counter by `ms` milliseconds (in counts) and updates the clock.
@@ -83,7 +82,7 @@ TEST(FrameClock, VsyncIsReadAtEveryUpdate)
     ClockFixture f(true, 1000, true);
     f.frame(40);
     EXPECT_DOUBLE_EQ(f.clock->smoothedMs, 40.0);
-    f.settings.setBool(BoolSetting::gfxVsync, false);
+    f.vsync = false;
     f.frame(22);
     // The ring saw only the second frame.
     EXPECT_DOUBLE_EQ(f.clock->smoothedMs, 10.0);

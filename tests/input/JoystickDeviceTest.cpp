@@ -1,4 +1,5 @@
 #include "input/JoystickDevice.h"
+#include "platform/joystick/FakeJoystick.h"
 
 #include <gtest/gtest.h>
 
@@ -9,58 +10,9 @@ namespace {
 
 using T = JoystickAxisType;
 
-// A controller with the axes, buttons and state the test gives it.
-struct FakeJoystick : JoystickSource {
-    JoystickCaps caps;
-    bool capsOk = true;
-    std::vector<JoystickAxisObject> axes;
-    std::vector<int32_t> rangedIds;
-    int failRangeAt = -1; // index of the setAxisRange call that fails
-    bool pollOk = true;
-    bool readOk = true;
-    int acquireCalls = 0;
-    JoystickAcquire acquireResult = JoystickAcquire::Ok;
-    JoystickState state;
-
-    bool capabilities(JoystickCaps& c) override
-    {
-        c = caps;
-        return capsOk;
-    }
-    int axisObjectCount() const override { return static_cast<int>(axes.size()); }
-    JoystickAxisObject axisObject(int i) const override { return axes[static_cast<size_t>(i)]; }
-    bool setAxisRange(int32_t id, int32_t minimum, int32_t maximum) override
-    {
-        EXPECT_EQ(minimum, -100);
-        EXPECT_EQ(maximum, 100);
-        if (static_cast<int>(rangedIds.size()) == failRangeAt)
-            return false;
-        rangedIds.push_back(id);
-        return true;
-    }
-    bool poll() override { return pollOk; }
-    JoystickAcquire acquire() override
-    {
-        ++acquireCalls;
-        return acquireResult;
-    }
-    bool readState(JoystickState& s) override
-    {
-        if (readOk)
-            s = state;
-        return readOk;
-    }
-};
-
 std::unique_ptr<FakeJoystick> stick(std::vector<T> types, int buttons = 8)
 {
-    auto j = std::make_unique<FakeJoystick>();
-    j->caps.axisCount = static_cast<int32_t>(types.size());
-    j->caps.buttonCount = buttons;
-    int32_t id = 100;
-    for (T t : types)
-        j->axes.push_back({id++, t, true});
-    return j;
+    return FakeJoystick::withAxes(std::move(types), buttons);
 }
 
 struct JoystickFixture {
@@ -71,6 +23,11 @@ struct JoystickFixture {
     bool init(std::unique_ptr<FakeJoystick> j, const char* axisMap = "", const char* buttonMap = "")
     {
         source = j.get();
+        // The joystick object always asks for the range -100..100.
+        j->onRange = [](int32_t, int32_t minimum, int32_t maximum) {
+            EXPECT_EQ(minimum, -100);
+            EXPECT_EQ(maximum, 100);
+        };
         return joystick.initJoystick([this](int32_t a) { actions.push_back(a); }, std::move(j),
                                      axisMap, buttonMap);
     }

@@ -9,7 +9,7 @@ namespace {
 
 struct Menus : ::testing::Test {
     FakePlatform fake;
-    MenuHandle bar = fake.loadMenu(MainMenuResource);
+    MenuHandle bar = fake.loadMenu(menuResource(MainMenuResource));
 
     MenuHandle top(int position)
     {
@@ -24,7 +24,8 @@ struct Menus : ::testing::Test {
 TEST_F(Menus, TheMainMenuHasFourDropDownsInOrder)
 {
     ASSERT_NE(bar, 0u);
-    EXPECT_EQ(fake.loadMenu(4711), 0u);
+    EXPECT_EQ(fake.loadMenu(nullptr), 0u);
+    EXPECT_EQ(menuResource(4711), nullptr);
     ASSERT_EQ(fake.menuItemCount(bar), 4);
     const char* titles[] = {"Projekt", "Einstellungen", "Aktionen", "Spezial"};
     const int counts[] = {5, 37, 17, 10};

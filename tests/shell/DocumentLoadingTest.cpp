@@ -18,7 +18,7 @@ protected:
         makeMap("Maps/Sol.sxmap", "Sol");
         makeMap("Maps/Wega.sxmap", "Wega");
         makeFile("Maps/Falsch.sxmap", xmlHead + "<sxmap name=\"Falsch\" radius=\"100\"/>\n");
-        window = ToplevelWindow::open(false, false, EmptyText);
+        window = ToplevelWindow::open(services, false, false, EmptyText);
         ASSERT_NE(window, nullptr);
     }
 
@@ -229,7 +229,7 @@ TEST_F(Loading, AFailedLoadInFullScreenFirstReturnsToAWindow)
 
 TEST_F(Loading, InScreenSaverModeEveryLoadWithAViewRestartsTheTour)
 {
-    ToplevelWindow* saver = ToplevelWindow::open(true, true, "Sol.sxmap");
+    ToplevelWindow* saver = ToplevelWindow::open(services, true, true, "Sol.sxmap");
     ASSERT_TRUE(saver->canvas);
     TestCanvas* view = canvasOf(saver);
     EXPECT_EQ(view->screenSaverStarts, std::vector<int>{1});

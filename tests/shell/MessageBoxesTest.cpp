@@ -44,7 +44,7 @@ TEST_F(MessageBoxes, ShowMessageIsOwnedByTheActiveWindowOrNone)
     EXPECT_EQ(fake.messageBoxes[0].type, MB_ICONERROR);
 
     useInstallFolder();
-    ToplevelWindow* w = ToplevelWindow::open(false, false, EmptyText);
+    ToplevelWindow* w = ToplevelWindow::open(services, false, false, EmptyText);
     w->fullScreenWithoutDocument(); // a view makes the window the active one
     ASSERT_EQ(ToplevelWindow::activeWindow(), w);
     showMessage("Hallo", MB_ICONWARNING);
@@ -102,14 +102,14 @@ TEST_F(MessageBoxes, AFinalLineFeedCountsAsAnEmptyLine)
 
 TEST_F(MessageBoxes, InfoBoxAddsTheViewStatus)
 {
-    showInfoBox(5, nullptr);
+    showInfoBox(5, nullptr, services);
     ASSERT_EQ(fake.messageBoxes.size(), 1u);
     EXPECT_STREQ(fake.messageBoxes[0].title.c_str(), "Astrava-Info");
     EXPECT_EQ(fake.messageBoxes[0].type, MB_OK);
     EXPECT_EQ(fake.messageBoxes[0].owner, 5u);
 
     useInstallFolder();
-    ToplevelWindow* w = ToplevelWindow::open(false, false, EmptyText);
+    ToplevelWindow* w = ToplevelWindow::open(services, false, false, EmptyText);
     w->fullScreenWithoutDocument();
     ASSERT_TRUE(w->canvas);
     w->onCommand(40005);
@@ -130,7 +130,7 @@ TEST_F(MessageBoxes, FatalErrorClosesTheViewShowsTheTextAndEnds)
     EXPECT_EXIT(fatalError(), ::testing::ExitedWithCode(0), "Astrava: Fataler Fehler \\| interner Fehler");
 
     useInstallFolder();
-    ToplevelWindow* w = ToplevelWindow::open(false, false, EmptyText);
+    ToplevelWindow* w = ToplevelWindow::open(services, false, false, EmptyText);
     w->fullScreenWithoutDocument();
     ASSERT_EQ(ToplevelWindow::activeWindow(), w);
     fake.onMessageBox = [this](const RecordedMessageBox& box) {

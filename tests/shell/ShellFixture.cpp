@@ -84,16 +84,15 @@ void ShellTest::SetUp()
     TestCanvas::destroyed = 0;
     TestCanvas::failDeviceCreation = false;
     TestCanvas::failReinitialise = false;
-    savedParts = programParts();
-    programParts().createViewer = [this](ToplevelWindow& owner, std::unique_ptr<MapDocument>& map,
+    services.createViewer = [this](ToplevelWindow& owner, std::unique_ptr<MapDocument>& map,
                                          bool windowed) -> std::unique_ptr<Canvas> {
         if (!viewerAvailable)
             return nullptr;
         return std::make_unique<TestCanvas>(owner, std::move(map), windowed);
     };
-    programParts().prepareBuiltinImages = [this] { ++imagesPrepared; };
-    programParts().releaseInput = [this] { ++inputReleased; };
-    programParts().openManual = [this] { ++manualsOpened; };
+    services.prepareBuiltinImages = [this] { ++imagesPrepared; };
+    services.releaseInput = [this] { ++inputReleased; };
+    services.openManual = [this] { ++manualsOpened; };
 
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     root = fs::temp_directory_path() /
@@ -109,7 +108,6 @@ void ShellTest::TearDown()
 {
     ToplevelWindow::windowClass().shutdown();
     TestCanvas::windowClass().shutdown();
-    programParts() = savedParts;
     InstallDir.clear();
     globalSettings() = Settings();
     fs::current_path(savedDirectory);

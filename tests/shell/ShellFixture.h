@@ -6,9 +6,9 @@
 #include "mapdoc/MapDocument.h"
 #include "platform/FakePlatform.h"
 #include "shell/Canvas.h"
-#include "shell/ProgramParts.h"
+#include "shell/ShellServices.h"
 #include "shell/ToplevelWindow.h"
-#include "shell/WindowClass.h"
+#include "platform/WindowClass.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +100,7 @@ protected:
     std::filesystem::path root;
     std::filesystem::path savedDirectory;
     FakePlatform fake;
-    ProgramParts savedParts;
+    ShellServices services;
     bool viewerAvailable = true;
     int imagesPrepared = 0;
     int inputReleased = 0;

@@ -34,7 +34,7 @@ protected:
             }
             sawDirectory = fs::current_path().string();
         });
-        return runAstrava(arguments);
+        return runAstrava(services, arguments);
     }
 
     size_t sawWindows = 0;
@@ -87,6 +87,26 @@ TEST_F(Startup, TheProgramFolderCountsAsInstallFolder)
     EXPECT_STREQ(fake.registryValues["path"].c_str(), installPath().c_str());
 }
 
+TEST_F(Startup, AnInstalledProgramFindsItsInstallFolderUnderItsPrefix)
+{
+    // <prefix>/bin/astrava, and <prefix>/share/astrava holding the data and a link to it.
+    const fs::path prefix = root / "Prefix with blank";
+    fs::create_directories(prefix / "bin");
+    std::ofstream(prefix / "bin" / "astrava") << "x";
+    for (const char* folder : {"Maps", "Audio", "Pix"})
+        fs::create_directories(prefix / "share" / "astrava" / folder);
+    fs::create_symlink("../../bin/astrava", prefix / "share" / "astrava" / "astrava");
+    fake.executableFolderPath = (prefix / "bin").c_str();
+    fs::current_path(root / "Elsewhere");
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(fake.messageBoxes.empty());
+    EXPECT_EQ(sawWindows, 1u);
+    const std::string folder = (prefix / "share" / "astrava").string();
+    EXPECT_EQ(sawDirectory, folder);
+    EXPECT_STREQ(InstallDir.c_str(), folder.c_str());
+    EXPECT_STREQ(fake.registryValues["path"].c_str(), folder.c_str()); // found by the launcher from now on
+}
+
 TEST_F(Startup, WithoutAnInstallFolderItEndsAfterTheMessage)
 {
     struct Case {
@@ -115,7 +135,7 @@ TEST_F(Startup, WithoutAnInstallFolderItEndsAfterTheMessage)
             fake.registryValues["path"] = c.stored.c_str();
         fs::current_path(root / "Elsewhere");
         fake.idleActions.clear();
-        EXPECT_EQ(runAstrava({}), 0);
+        EXPECT_EQ(runAstrava(services, {}), StartFailed);
         ASSERT_EQ(fake.messageBoxes.size(), 1u);
         EXPECT_STREQ(fake.messageBoxes[0].text.c_str(), notFound);
         EXPECT_STREQ(fake.messageBoxes[0].title.c_str(), "Astrava-Meldung");
@@ -197,7 +217,7 @@ TEST_F(Startup, TheRandomNumbersAreSeededFromTheClock)
         drawn = nextInt();
         fake.postQuitMessage(0);
     });
-    runAstrava({});
+    runAstrava(services, {});
     seedRandom(987654321u);
     EXPECT_EQ(drawn, nextInt());
 }
@@ -205,18 +225,18 @@ TEST_F(Startup, TheRandomNumbersAreSeededFromTheClock)
 TEST_F(Startup, CommandLineMistakesEndBeforeAnyWindow)
 {
     fs::current_path(installPath());
-    EXPECT_EQ(runAstrava({"-map", "Sol"}), 0);
+    EXPECT_EQ(runAstrava(services, {"-map", "Sol"}), StartFailed);
     ASSERT_EQ(fake.messageBoxes.size(), 1u);
     EXPECT_STREQ(fake.messageBoxes[0].text.c_str(), "Warnung: Unbekannte Option -map in der Kommandozeile\nAbbruch.");
     EXPECT_TRUE(fake.windows().empty());
 
     fake.messageBoxes.clear();
-    EXPECT_EQ(runAstrava({"Sol.sxmap"}), 0);
+    EXPECT_EQ(runAstrava(services, {"Sol.sxmap"}), StartFailed);
     ASSERT_EQ(fake.messageBoxes.size(), 1u);
     EXPECT_STREQ(fake.messageBoxes[0].text.c_str(), "Warnung: Unbekannte Option Sol.sxmap in der Kommandozeile\nAbbruch.");
 
     fake.messageBoxes.clear();
-    EXPECT_EQ(runAstrava({"-s"}), 0); // no map in Maps: silent
+    EXPECT_EQ(runAstrava(services, {"-s"}), StartFailed); // no map in Maps: silent
     EXPECT_TRUE(fake.messageBoxes.empty());
     EXPECT_TRUE(fake.windows().empty());
 }
@@ -230,7 +250,7 @@ TEST_F(Startup, DoubleDashMapOpensTheFirstWindowWithTheDocument)
         shown = canvasOf(windows().front())->mapName();
         fake.postQuitMessage(0);
     });
-    EXPECT_EQ(runAstrava({"--map", "Sol"}), 0);
+    EXPECT_EQ(runAstrava(services, {"--map", "Sol"}), 0);
     EXPECT_TRUE(fake.messageBoxes.empty());
     EXPECT_EQ(shown, "Sonne");
     EXPECT_EQ(TestCanvas::destroyed, 1); // the view lived until the end
@@ -246,7 +266,7 @@ TEST_F(Startup, StartingFullScreenShowsTheEmptyMap)
         sawFullScreen = !windows().front()->windowed;
         fake.postQuitMessage(0);
     });
-    EXPECT_EQ(runAstrava({}), 0);
+    EXPECT_EQ(runAstrava(services, {}), 0);
     EXPECT_TRUE(fake.messageBoxes.empty());
     EXPECT_TRUE(sawFullScreen);
     EXPECT_EQ(shown, "keine Karte geladen");
@@ -266,7 +286,7 @@ TEST_F(Startup, TheScreenSaverCoversTheDesktopWithARandomMap)
         cursorHidden = fake.isCursorHidden(w->window);
         fake.postQuitMessage(0);
     });
-    EXPECT_EQ(runAstrava({"-s"}), 0);
+    EXPECT_EQ(runAstrava(services, {"-s"}), 0);
     EXPECT_EQ(rect.width(), 1920);
     EXPECT_EQ(rect.height(), 1080);
     EXPECT_EQ(starts, std::vector<int>{1});
@@ -277,8 +297,40 @@ TEST_F(Startup, AFirstWindowThatCannotBeMadeEndsTheProgram)
 {
     fake.failWindowCreation = true;
     fs::current_path(installPath());
-    EXPECT_EQ(runAstrava({}), 0);
+    EXPECT_EQ(runAstrava(services, {}), StartFailed);
     ASSERT_EQ(fake.messageBoxes.size(), 1u);
     EXPECT_STREQ(fake.messageBoxes[0].text.c_str(), "Astrava Toplevel Window Class: CreateWindow failed");
     EXPECT_EQ(fake.waits, 0);
+}
+
+// A start that ends with its message (or, for the screen saver without maps, quietly) ends with
+// a status other than 0, so that scripts and launchers can tell; a program that ran ends with 0.
+TEST_F(Startup, AFailedStartEndsWithANonZeroStatus)
+{
+    makeMap("Maps/Sol.sxmap", "Sonne");
+    fs::current_path(installPath());
+    const struct {
+        std::vector<Text> arguments;
+        const char* message; // the one box, empty for none
+        int status;
+    } cases[] = {
+        {{"-m", "Nirgends"}, "Datei 'Nirgends.sxmap' nicht gefunden\nAbbruch.", StartFailed},
+        {{"--map"}, "Fehlender Dateiname\nAbbruch.", StartFailed},
+        {{"-x"}, "Warnung: Unbekannte Option -x in der Kommandozeile\nAbbruch.", StartFailed},
+        {{"-m", "Sol"}, "", 0},
+        {{}, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        fake.messageBoxes.clear();
+        fake.idleActions.clear();
+        fake.idleActions.push_back([this] { fake.postQuitMessage(0); });
+        EXPECT_EQ(runAstrava(services, c.arguments), c.status);
+        if (*c.message == '\0') {
+            EXPECT_TRUE(fake.messageBoxes.empty());
+        } else {
+            ASSERT_EQ(fake.messageBoxes.size(), 1u);
+            EXPECT_STREQ(fake.messageBoxes[0].text.c_str(), c.message);
+        }
+    }
 }

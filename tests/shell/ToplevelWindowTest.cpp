@@ -21,7 +21,7 @@ protected:
 
     ToplevelWindow* openWindow(const char* document = "")
     {
-        ToplevelWindow* w = ToplevelWindow::open(false, false, document);
+        ToplevelWindow* w = ToplevelWindow::open(services, false, false, document);
         EXPECT_NE(w, nullptr);
         return w;
     }
@@ -335,7 +335,7 @@ TEST_F(Toplevel, AWindowClassThatCannotBeRegisteredIsFatal)
     ASSERT_TRUE(fake.registerWindowClass("Astrava Toplevel Window Class", [](WindowHandle, uint32_t, uintptr_t, intptr_t) {
         return intptr_t{0};
     }));
-    EXPECT_EXIT(ToplevelWindow::open(false, false, EmptyText), ::testing::ExitedWithCode(0),
+    EXPECT_EXIT(ToplevelWindow::open(services, false, false, EmptyText), ::testing::ExitedWithCode(0),
                 "Astrava: Fataler Fehler \\| could not register window class");
 }
 

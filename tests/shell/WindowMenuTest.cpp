@@ -106,7 +106,7 @@ protected:
             return platform().defaultProcedure(w, m, wp, lp);
         }));
         window = fake.createWindow("W", "", WS_OVERLAPPEDWINDOW, 0, 0, 0, 640, 480);
-        menu.attach(window, fake.loadMenu(MainMenuResource));
+        menu.attach(window, fake.loadMenu(menuResource(MainMenuResource)));
     }
 
     // The in-view menu of a view: a copy of the window's menu drawn by the view.
@@ -198,7 +198,7 @@ TEST_F(Menu, WithoutTheMenuSettingTheWindowHasNoBar)
     globalSettings().setBool(BoolSetting::windowMenu, false);
     WindowMenu other;
     WindowHandle w = fake.createWindow("W", "", WS_OVERLAPPEDWINDOW, 0, 0, 0, 640, 480);
-    other.attach(w, fake.loadMenu(MainMenuResource));
+    other.attach(w, fake.loadMenu(menuResource(MainMenuResource)));
     EXPECT_EQ(fake.windowMenu(w), 0u);
     ASSERT_EQ(other.tops.size(), 4u); // the in-view menu offers every entry all the same
     other.canvas = &displays;
@@ -348,7 +348,7 @@ TEST_F(Menu, EnterExecutesThroughTheShortcutKeyOrTheCommand)
 TEST_F(Menu, AShortcutChosenInTheViewReachesItAsKeyAndCharacter)
 {
     useInstallFolder();
-    ToplevelWindow* w = ToplevelWindow::open(false, false, EmptyText);
+    ToplevelWindow* w = ToplevelWindow::open(services, false, false, EmptyText);
     ASSERT_NE(w, nullptr);
     w->fullScreenWithoutDocument();
     ASSERT_TRUE(w->canvas);

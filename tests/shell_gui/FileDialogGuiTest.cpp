@@ -3,7 +3,7 @@
 #include "config/Settings.h"
 #include "foundation/InstallDir.h"
 #include "platform/QtPlatform.h"
-#include "shell/ProgramParts.h"
+#include "shell/ShellServices.h"
 #include "shell/ToplevelWindow.h"
 
 #include <QAbstractItemModel>
@@ -75,13 +75,14 @@ protected:
     char name[16] = "test_shell_gui";
     char* argv[2] = {name, nullptr};
     std::unique_ptr<QtPlatform> desktop;
+    ShellServices services; // no viewer
 };
 
 } // namespace
 
 TEST_F(FileDialog, ShowsTheFiltersAsWrittenAndAllFilesMeansEveryFile)
 {
-    ToplevelWindow* window = ToplevelWindow::open(false, false, EmptyText);
+    ToplevelWindow* window = ToplevelWindow::open(services, false, false, EmptyText);
     ASSERT_NE(window, nullptr);
     bool seen = false;
     std::vector<std::string> filterTexts;

@@ -4,7 +4,7 @@
 #include "resources/MenuResource.h"
 #include "config/Settings.h"
 #include "foundation/InstallDir.h"
-#include "shell/ProgramParts.h"
+#include "shell/ShellServices.h"
 #include "shell/Startup.h"
 #include "shell/ToplevelWindow.h"
 
@@ -62,7 +62,6 @@ protected:
         Desktop::SetUp();
         desktop = std::make_unique<QtPlatform>(argc, argv);
         globalSettings() = Settings();
-        programParts().openManual = [] {};
         // Whatever happens, the program ends.
         desktop->runLater(15000, [this] {
             timedOut = true;
@@ -89,6 +88,7 @@ protected:
     char name[16] = "test_shell_gui";
     char* argv[2] = {name, nullptr};
     std::unique_ptr<QtPlatform> desktop;
+    ShellServices services; // no viewer, no manual
     bool timedOut = false;
 };
 
@@ -114,7 +114,7 @@ TEST_F(InProcess, StartsWithAWindowAndItsMenuBar)
         newEnabled = desktop->menuEntryEnabled(w, 40001);
         platform().postQuitMessage(0);
     });
-    EXPECT_EQ(runAstrava({}), 0);
+    EXPECT_EQ(runAstrava(services, {}), 0);
     EXPECT_FALSE(timedOut);
     EXPECT_EQ(windows, 1u);
     EXPECT_TRUE(visible);
@@ -148,7 +148,7 @@ TEST_F(InProcess, TheKeyNOpensASecondWindowAndTheMenuEndsTheProgram)
         if (!ToplevelWindow::all().empty())
             chosen = desktop->chooseMenuCommand(ToplevelWindow::all().back()->window, 40004); // "Astrava beenden"
     });
-    EXPECT_EQ(runAstrava({}), 0);
+    EXPECT_EQ(runAstrava(services, {}), 0);
     EXPECT_FALSE(timedOut);
     EXPECT_EQ(afterKey, 2u);
     EXPECT_TRUE(chosen);
@@ -157,14 +157,14 @@ TEST_F(InProcess, TheKeyNOpensASecondWindowAndTheMenuEndsTheProgram)
 TEST_F(InProcess, ClosingOneOfTwoWindowsKeepsTheProgramAndClosingTheLastEndsIt)
 {
     size_t afterFirst = 0;
-    desktop->runLater(500, [&] { ToplevelWindow::open(false, false, EmptyText); });
+    desktop->runLater(500, [&] { ToplevelWindow::open(services, false, false, EmptyText); });
     desktop->runLater(1000, [&] { desktop->requestClose(ToplevelWindow::all().front()->window); });
     desktop->runLater(1500, [&] {
         afterFirst = ToplevelWindow::all().size();
         if (afterFirst > 0)
             desktop->requestClose(ToplevelWindow::all().front()->window);
     });
-    EXPECT_EQ(runAstrava({}), 0);
+    EXPECT_EQ(runAstrava(services, {}), 0);
     EXPECT_FALSE(timedOut);
     EXPECT_EQ(afterFirst, 1u); // and the end came with the last one
 }
@@ -172,12 +172,12 @@ TEST_F(InProcess, ClosingOneOfTwoWindowsKeepsTheProgramAndClosingTheLastEndsIt)
 TEST_F(InProcess, AltF4EndsTheProgramWithTwoWindowsOpen)
 {
     size_t open = 0;
-    desktop->runLater(500, [&] { ToplevelWindow::open(false, false, EmptyText); });
+    desktop->runLater(500, [&] { ToplevelWindow::open(services, false, false, EmptyText); });
     desktop->runLater(1000, [&] {
         open = ToplevelWindow::all().size();
         desktop->typeKey(ToplevelWindow::all().front()->window, qtKeyF4, qtAlt, "");
     });
-    EXPECT_EQ(runAstrava({}), 0);
+    EXPECT_EQ(runAstrava(services, {}), 0);
     EXPECT_FALSE(timedOut); // ended by the key, with both windows still open
     EXPECT_EQ(open, 2u);
 }
@@ -196,7 +196,7 @@ TEST_F(InProcess, TwoDroppedFilesAreRefused)
         boxTitle = desktop->closeMessageBox();
         platform().postQuitMessage(0);
     });
-    EXPECT_EQ(runAstrava({}), 0);
+    EXPECT_EQ(runAstrava(services, {}), 0);
     EXPECT_FALSE(timedOut);
     EXPECT_EQ(boxTitle, "Astrava-Meldung|Bitte immer nur eine Datei in das Fenster ziehen!");
 }
@@ -216,7 +216,7 @@ TEST_F(InProcess, MenuStatesFollowTheModel)
         greyCommandChosen = desktop->chooseMenuCommand(w->window, 40010); // grey: cannot be chosen
         platform().postQuitMessage(0);
     });
-    EXPECT_EQ(runAstrava({}), 0);
+    EXPECT_EQ(runAstrava(services, {}), 0);
     EXPECT_TRUE(enabledAfter);
     EXPECT_FALSE(checkedAfter);
     EXPECT_TRUE(checkedAgain);
@@ -231,7 +231,7 @@ TEST_F(InProcess, WaitingWithoutAViewUsesNoProcessorTime)
         end = processSeconds();
         platform().postQuitMessage(0);
     });
-    EXPECT_EQ(runAstrava({}), 0);
+    EXPECT_EQ(runAstrava(services, {}), 0);
     EXPECT_FALSE(timedOut);
     EXPECT_GT(start, 0.0);
     // Two idle seconds; a busy loop would use all of them.
@@ -296,4 +296,63 @@ TEST_F(Desktop, TheProgramStartsAndIdlesWithoutProcessorTime)
     ::waitpid(child, &status, 0);
     // Clock ticks are hundredths of a second; two idle seconds may cost a tick or two at most.
     EXPECT_LE(after - before, 2);
+}
+
+namespace {
+
+// The first line a shell command prints, without its line feed.
+std::string firstLineOf(const std::string& command)
+{
+    std::string line;
+    if (FILE* out = ::popen(command.c_str(), "r")) {
+        char buffer[128];
+        if (std::fgets(buffer, sizeof buffer, out) != nullptr)
+            line = buffer;
+        ::pclose(out);
+    }
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    return line;
+}
+
+} // namespace
+
+// The program itself, started with a map that is not there: after its message, answered as a
+// user answers it, it ends with a status other than 0, so that scripts and launchers can tell.
+TEST_F(Desktop, AFailedStartEndsTheProgramWithANonZeroStatus)
+{
+    const std::string program = std::string(ASTRAVA_BUILD_DIR) + "/astrava";
+    ASSERT_TRUE(fs::exists(program));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::execl(program.c_str(), "astrava", "-m", "Nirgends", static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    // The program's own message box, found by its process and title.
+    const std::string search = "xdotool search --pid " + std::to_string(child) + " --name Astrava-Meldung 2>/dev/null";
+    std::string box;
+    for (int i = 0; i < 100 && box.empty(); ++i) {
+        box = firstLineOf(search);
+        if (box.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (box.empty())
+        ::kill(child, SIGTERM);
+    ASSERT_FALSE(box.empty()) << "no message box appeared";
+    EXPECT_EQ(std::system(("xdotool windowfocus --sync " + box + " key Return").c_str()), 0);
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 100 && ended == 0; ++i) {
+        ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (ended == 0) {
+        ::kill(child, SIGTERM);
+        ::waitpid(child, &status, 0);
+        FAIL() << "the program did not end after its message";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), StartFailed);
 }

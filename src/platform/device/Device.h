@@ -11,10 +11,12 @@
 
 #include "platform/device/D3DTypes.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class Device;
+class TextureFiles;
 
 class VertexBuffer {
 public:
@@ -131,4 +133,19 @@ public:
     virtual HResult getFrontBufferData(std::vector<uint32_t>& pixels, uint32_t& width, uint32_t& height) = 0;
 
     virtual HResult getDeviceCaps(DeviceCaps& caps) const = 0;
+
+    // Where the users of the device report failures that leave nothing sensible to do (a buffer
+    // that cannot be made or locked): the handler given by whoever made the device, the
+    // program's fatal-error exit. Without one the message is printed and the process aborts.
+    void setFailureHandler(std::function<void(const char* message)> handler) { failureHandler_ = std::move(handler); }
+    void reportFailure(const char* message);
+
+    // What turns image files into textures for this device (TextureLoader.h), given by whoever
+    // made the device; null when the device makes no textures from images. Not owned.
+    void setTextureFiles(const TextureFiles* files) { textureFiles_ = files; }
+    const TextureFiles* textureFiles() const { return textureFiles_; }
+
+private:
+    std::function<void(const char* message)> failureHandler_;
+    const TextureFiles* textureFiles_ = nullptr;
 };

@@ -5,7 +5,7 @@
 // north (-1 centred), buttons as bytes with bit 7 for pressed. SDL knows no axis kinds; axes are
 // taken in the order the kernel reports them: X, Y, Z, Rx, Ry, Rz, then two sliders.
 
-#include "input/JoystickSource.h"
+#include "platform/joystick/JoystickSource.h"
 
 #include <memory>
 

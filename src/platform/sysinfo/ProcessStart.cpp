@@ -1,6 +1,7 @@
 #include "platform/sysinfo/ProcessStart.h"
 
 #include "foundation/Encoding.h"
+#include "platform/process/ArgumentVector.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -40,19 +41,10 @@ bool startDetachedProcess(const Text& programPath, const std::vector<Text>& argu
         return false;
 
     std::string program = cp1252ToUtf8(programPath.c_str());
-    std::vector<std::string> words;
-    words.reserve(arguments.size());
-    for (const Text& a : arguments)
-        words.push_back(cp1252ToUtf8(a.c_str()));
-    if (words.empty())
-        words.push_back(program);
-    std::vector<char*> argv;
-    for (std::string& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
+    ArgumentVector argv(program, arguments);
 
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.argv(), environ) != 0)
         return false;
     startedChildren().push_back(pid);
     return true;

@@ -1,0 +1,4 @@
+#include "platform/dialog/DialogHost.h"
+
+DialogEvents::~DialogEvents() = default;
+DialogHost::~DialogHost() = default;

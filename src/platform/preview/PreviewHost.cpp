@@ -1,0 +1,3 @@
+#include "platform/preview/PreviewHost.h"
+
+PreviewHost::~PreviewHost() = default;

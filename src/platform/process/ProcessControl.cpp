@@ -1,0 +1,4 @@
+#include "platform/process/ProcessControl.h"
+
+NamedLock::~NamedLock() = default;
+ProcessControl::~ProcessControl() = default;
