@@ -32,6 +32,11 @@ Platform& platform()
     return *thePlatform;
 }
 
+Platform* installedPlatform()
+{
+    return thePlatform;
+}
+
 void setPlatform(Platform* p)
 {
     thePlatform = p;
