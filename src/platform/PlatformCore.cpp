@@ -32,10 +32,7 @@ Platform& platform()
     return *thePlatform;
 }
 
-Platform* installedPlatform()
-{
-    return thePlatform;
-}
+Platform* installedPlatform() { return thePlatform; }
 
 void setPlatform(Platform* p)
 {
