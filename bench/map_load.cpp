@@ -4,7 +4,8 @@
 // when tree and map both exist, the peak of the load. Each system has one or two suns and three planets with one or
 // two moons, names and aliases, an affiliation; a few hundred unplaced objects, lines and volumes
 // go to systems by name, and the map's centre, focus and home name systems too, so the name
-// lookups are part of the load.
+// lookups are part of the load. Size 0 is the real catalogue map of 100 000 stars, when the
+// package kstars-data is installed.
 
 #include "config/Settings.h"
 #include "foundation/InstallDir.h"
@@ -87,6 +88,25 @@ std::string generateMap(int systems)
     return doc;
 }
 
+// The catalogue map: the 100 000 stars nearest to the Sun from the star catalogue of the Debian
+// package kstars-data, built by tools/catalogue-map once per run. Empty when the package (or
+// python3) is missing; the benchmark then leaves it out.
+const std::string& catalogueFile()
+{
+    static const std::string path = [] {
+        const char* catalogue = "/usr/share/kstars/stars.dat";
+        std::string out = (std::filesystem::temp_directory_path() / "astrava_bench_catalogue.sxmap").string();
+        if (!std::filesystem::exists(catalogue))
+            return std::string();
+        std::string command = "python3 '" ASTRAVA_SOURCE_DIR "/tools/catalogue-map/catalogue_map.py' --count 100000 '" + out +
+                              "' > /dev/null";
+        if (std::system(command.c_str()) != 0 || !std::filesystem::exists(out))
+            return std::string();
+        return out;
+    }();
+    return path;
+}
+
 // One generated file per size, kept for the whole run.
 const std::string& mapFile(int systems)
 {
@@ -107,7 +127,12 @@ double seconds(std::chrono::steady_clock::duration d)
 void BM_MapLoad(benchmark::State& state)
 {
     const int systems = static_cast<int>(state.range(0));
-    const std::string& path = mapFile(systems);
+    // Size 0 stands for the catalogue map.
+    const std::string& path = systems == 0 ? catalogueFile() : mapFile(systems);
+    if (path.empty()) {
+        state.SkipWithError("kstars-data not installed: no catalogue map");
+        return;
+    }
     InstallDir = Text(std::filesystem::temp_directory_path().string().c_str());
     Settings settings;
     double readTime = 0, buildTime = 0;
@@ -150,6 +175,6 @@ void BM_MapLoad(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_MapLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_MapLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 BENCHMARK_MAIN();

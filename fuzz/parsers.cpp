@@ -4,6 +4,7 @@
 
 #include "xml/ColourNames.h"
 #include "xml/EncodedPosition.h"
+#include "xml/KeywordIndex.h"
 #include "xml/NameList.h"
 #include "xml/TextContent.h"
 #include "xml/ValueParsers.h"
@@ -96,7 +97,8 @@ void runCompoundParsers(const char* text, size_t length)
     bool b = false;
     use(static_cast<uint64_t>(parseBool(text, b)));
     static const char* const keywords[] = {"none", "sphere", "ellipsoid", ""};
-    use(static_cast<uint64_t>(lookupKeyword(text, keywords) + 1));
+    static const KeywordIndex keywordIndex(keywords);
+    use(static_cast<uint64_t>(lookupKeyword(text, keywordIndex) + 1));
 
     double d = 0;
     use(static_cast<uint64_t>(parseDistance(text, d)));

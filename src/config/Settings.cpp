@@ -1,6 +1,7 @@
 #include "config/Settings.h"
 
 #include "foundation/NumberFormat.h"
+#include "xml/KeywordIndex.h"
 #include "xml/ValueParsers.h"
 #include "xml/XmlReader.h"
 
@@ -200,7 +201,8 @@ bool readEntries(Settings& settings, const XmlElement& root, Text& messages)
         }
 
         const XmlElement& entry = static_cast<const XmlElement&>(*node);
-        int tag = lookupKeyword(entry.name.c_str(), entryTags);
+        static const KeywordIndex entryTagIndex(entryTags);
+        int tag = lookupKeyword(entry.name.c_str(), entryTagIndex);
         if (tag < 0) {
             messages.append("ung\xFCltiges Tag <");
             messages.append(entry.name);

@@ -1,5 +1,7 @@
 #include "foundation/Text.h"
 
+#include "foundation/TextArena.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +37,7 @@ TextBody* newBody(int32_t capacity)
     body->capacity = capacity;
     body->length = 0;
     body->refs = 1;
+    body->blockOffset = 0;
     body->data[0] = '\0';
     return body;
 }
@@ -50,9 +53,19 @@ TextBody* newBodyWith(const char* s, int32_t n)
     return body;
 }
 
-// Only an unshared body is resized, so the one handle that points at it is the one updated.
+// Only an unshared body is resized, so the one handle that points at it is the one updated. A
+// body in an arena block moves into a heap block of its own.
 void resizeBuffer(TextBody*& body, int32_t capacity)
 {
+    if (body->blockOffset != 0) {
+        TextBody* own = newBody(capacity);
+        std::memcpy(own->data, body->data, static_cast<size_t>(body->length) + 1);
+        own->length = body->length;
+        own->end = own->data + own->length;
+        TextArena::release(body, body->blockOffset);
+        body = own;
+        return;
+    }
     auto* moved = static_cast<TextBody*>(std::realloc(body, sizeof(TextBody) + static_cast<size_t>(capacity)));
     if (moved == nullptr)
         reportOutOfMemory();
@@ -78,7 +91,12 @@ bool pointsInto(const TextBody* body, const char* s)
 
 } // namespace
 
-void setOutOfMemoryHandler(OutOfMemoryHandler handler) { outOfMemoryHandler = handler; }
+OutOfMemoryHandler setOutOfMemoryHandler(OutOfMemoryHandler handler)
+{
+    const OutOfMemoryHandler previous = outOfMemoryHandler;
+    outOfMemoryHandler = handler;
+    return previous;
+}
 
 void reportOutOfMemory()
 {
@@ -110,6 +128,10 @@ Text& Text::operator=(const char* s)
         assign(s);
     return *this;
 }
+
+void Text::freeArenaBody(TextBody* body) { TextArena::release(body, body->blockOffset); }
+
+TextBody* Text::ownCopy(const TextBody* body) { return newBodyWith(body->data, body->length); }
 
 void Text::makeUnique()
 {

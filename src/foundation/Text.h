@@ -3,6 +3,10 @@
 // Text: the one string type of the program. Single-byte characters (Windows-1252), always
 // NUL-terminated, copy-on-write: copies share a reference-counted body, and a body is
 // duplicated only when a sharer changes it. The empty text owns no memory.
+//
+// A body is normally a heap block of its own. The document reader carves the bodies of a tree
+// from a TextArena instead; a copy of such a text gets a body of its own (a copy of the
+// characters), so that what outlives the tree does not keep the tree's blocks.
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +17,7 @@ struct TextBody {
     int32_t capacity; // buffer size, terminator included
     int32_t length;   // characters, terminator excluded
     int32_t refs;     // handles sharing this body
+    uint32_t blockOffset; // distance from the start of its TextArena block; 0: a heap block of its own
 };
 
 class Text {
@@ -22,8 +27,12 @@ public:
     Text(const char* s); // NOLINT(google-explicit-constructor): texts come from literals everywhere
     Text(const Text& other) : body_(other.body_)
     {
-        if (body_ != nullptr)
-            ++body_->refs;
+        if (body_ != nullptr) {
+            if (body_->blockOffset != 0)
+                body_ = ownCopy(body_);
+            else
+                ++body_->refs;
+        }
     }
     Text(Text&& other) noexcept : body_(other.body_) { other.body_ = nullptr; }
     ~Text() { release(); }
@@ -69,10 +78,14 @@ public:
             return;
         TextBody* old = body_;
         body_ = other.body_;
-        if (body_ != nullptr)
-            ++body_->refs;
+        if (body_ != nullptr) {
+            if (body_->blockOffset != 0)
+                body_ = ownCopy(body_);
+            else
+                ++body_->refs;
+        }
         if (old != nullptr && --old->refs == 0)
-            std::free(old);
+            freeBody(old);
     }
     void assign(const char* s, int n);
     void assign(const char* s);
@@ -107,15 +120,26 @@ public:
     void prepend(const Text& other);
 
 private:
+    friend class TextArena;
     void setLength(int n);
 
-    // Bodies are single malloc blocks: header and characters.
+    // Bodies are single blocks: header and characters.
     void release()
     {
         if (body_ != nullptr && --body_->refs == 0)
-            std::free(body_);
+            freeBody(body_);
         body_ = nullptr;
     }
+    static void freeBody(TextBody* body)
+    {
+        if (body->blockOffset == 0)
+            std::free(body);
+        else
+            freeArenaBody(body);
+    }
+    static void freeArenaBody(TextBody* body);
+    // A heap body with a copy of the characters of `body`.
+    static TextBody* ownCopy(const TextBody* body);
     void makeUnique();
 
     static constexpr char emptyChars_[1] = {'\0'};
@@ -155,7 +179,9 @@ int digitValue(char c);
 int hexDigitValue(char c);
 
 // What happens when memory for a body cannot be had: the program installs a handler that reports
-// "Speichermangel" and ends the process. The default writes to stderr and aborts.
+// "Speichermangel" and ends the process. The default writes to stderr and aborts. A handler may
+// also throw std::bad_alloc, as the document loader's does while it reads: every text operation
+// leaves its text as it was when its memory cannot be had. Returns the handler it replaces.
 using OutOfMemoryHandler = void (*)();
-void setOutOfMemoryHandler(OutOfMemoryHandler handler);
+OutOfMemoryHandler setOutOfMemoryHandler(OutOfMemoryHandler handler);
 [[noreturn]] void reportOutOfMemory();

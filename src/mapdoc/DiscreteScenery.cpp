@@ -1,12 +1,9 @@
 #include "mapdoc/DiscreteScenery.h"
 
 #include "foundation/Random.h"
+#include "mapdoc/ElementValues.h"
 #include "xml/TextContent.h"
 #include "xml/ValueParsers.h"
-
-const char* const DiscreteScenery::attributeNames[DiscreteAttributeCount + 1] = {
-    "", "name", "comment", "class", "lookup", "density", "clouds", "brightness", "variation",
-};
 
 namespace {
 
@@ -25,31 +22,27 @@ bool startsNumber(char c)
 
 } // namespace
 
-const char* const* DiscreteScenery::attributeTable(int& count) const
-{
-    count = DiscreteAttributeCount;
-    return attributeNames;
-}
-
 uint64_t DiscreteScenery::requiredMask() const
 {
     return bit(AttrVariation);
 }
 
-int DiscreteScenery::applyAttribute(const Text& name, const Text& value)
+const AttributeTable<DiscreteScenery>& DiscreteScenery::attributes()
 {
-    if (name.equals(attributeNames[AttrVariation])) {
-        float p[3];
-        if (parseVector(value.c_str(), p) != ParseOk)
-            return -AttrVariation;
-        for (float c : p) {
-            if (!(c >= 0.0f))
-                return -AttrVariation;
-        }
-        variation = {p[0], p[2], p[1]};
-        return AttrVariation;
-    }
-    return Scenery::applyAttribute(name, value);
+    static const AttributeTable<DiscreteScenery> table(Scenery::attributes(), {
+        {"variation", ValueReader::SceneVector, ValueLimits::atLeast(0).finite(), &DiscreteScenery::variation},
+    });
+    return table;
+}
+
+ApplyResult DiscreteScenery::applyAttribute(const Text& name, const Text& value)
+{
+    return attributes().apply(*this, name, value);
+}
+
+const char* DiscreteScenery::attributeName(int k) const
+{
+    return attributes().nameOf(k);
 }
 
 void DiscreteScenery::resetDefaults()
@@ -77,7 +70,7 @@ bool DiscreteScenery::scanPoints(const char* text, std::vector<Vec3>& out)
             float v[3];
             int count = 0;
             const char* end = nullptr;
-            if (parseFloatList(word, v, 3, count, &end) == ParseOk) {
+            if (parseFloatList(word, v, 3, count, &end) == ParseOk && isFiniteVec({v[0], v[1], v[2]})) {
                 out.push_back({v[0], v[2], v[1]});
                 p = end;
                 continue;
@@ -89,7 +82,7 @@ bool DiscreteScenery::scanPoints(const char* text, std::vector<Vec3>& out)
         Text token;
         token.assign(word, static_cast<int>(p - word));
         float v[3];
-        if (parsePosition(token.c_str(), v))
+        if (parsePosition(token.c_str(), v) && isFiniteVec({v[0], v[1], v[2]}))
             out.push_back({v[0], v[1], v[2]});
         else
             ok = false;

@@ -21,7 +21,8 @@ public:
 
     explicit DiscreteScenery(const MapDocument& map) : Scenery(map) {}
 
-    int applyAttribute(const Text& name, const Text& value) override;
+    ApplyResult applyAttribute(const Text& name, const Text& value) override;
+    const char* attributeName(int k) const override;
     void resetDefaults() override;
     int classKind() const override { return KindDiscrete; }
     void toScene(const Vec3& mapCentre, float sceneScale) override;
@@ -35,18 +36,17 @@ public:
     // rest is still scanned).
     static bool scanPoints(const char* text, std::vector<Vec3>& out);
 
-    static const char* const attributeNames[DiscreteAttributeCount + 1];
-
     Vec3 variation;
     std::vector<Vec3> points;
     Vec3 centroid;
 
 protected:
-    const char* const* attributeTable(int& count) const override;
     uint64_t requiredMask() const override;
     void finishReading() override;
     void emitPoints(const PointCallback& emit, int level) const override;
 
 private:
+    static const AttributeTable<DiscreteScenery>& attributes();
+
     bool syntaxError_ = false;
 };

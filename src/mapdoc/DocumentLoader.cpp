@@ -3,6 +3,8 @@
 #include "foundation/InstallDir.h"
 #include "xml/XmlReader.h"
 
+#include <new>
+
 const char BuiltinMapText[] = "<sxmap name=\"keine Karte geladen\"\n"
                               "type=\"universe\"\n"
                               "center=\"0,0,0\"\n"
@@ -39,6 +41,11 @@ DocumentOutcome dispatchDocumentRoot(XmlElement& root, Text& messages, const Set
 
 namespace {
 
+[[noreturn]] void throwOutOfMemory()
+{
+    throw std::bad_alloc();
+}
+
 void dispatchNode(std::unique_ptr<XmlNode> node, const Settings& userSettings, DocumentLoad& load)
 {
     if (node == nullptr) {
@@ -60,15 +67,33 @@ DocumentLoad loadDocumentFile(const Text& name, const Settings& userSettings)
 {
     DocumentLoad load;
     load.path = findDataFile(name, "Maps");
-    XmlFileReader reader(load.path);
-    std::unique_ptr<XmlNode> node;
-    if (!reader.failed())
-        node = reader.readNode();
-    load.messages.append("\xD6" "ffne ");
-    load.messages.append(load.path);
-    load.messages.append("...\n\n");
-    load.messages.append(reader.messages());
-    dispatchNode(std::move(node), userSettings, load);
+    try {
+        // A map too large for the memory there is ends its load, not the program: a text's body
+        // that cannot be had unwinds like any other allocation while the document is read.
+        const OutOfMemoryHandler previous = setOutOfMemoryHandler(throwOutOfMemory);
+        const struct Restore {
+            OutOfMemoryHandler handler;
+            ~Restore() { setOutOfMemoryHandler(handler); }
+        } restore{previous};
+        XmlFileReader reader(load.path);
+        std::unique_ptr<XmlNode> node;
+        if (!reader.failed())
+            node = reader.readNode();
+        load.messages.append("\xD6" "ffne ");
+        load.messages.append(load.path);
+        load.messages.append("...\n\n");
+        load.messages.append(reader.messages());
+        dispatchNode(std::move(node), userSettings, load);
+    } catch (const std::bad_alloc&) {
+        // Everything the load built is gone again, so there is memory for the message; the
+        // window keeps the map it shows.
+        load.map.reset();
+        load.outcome = DocumentOutcome::MapInvalid;
+        load.messages.clear();
+        load.messages.append("\xD6" "ffne ");
+        load.messages.append(load.path);
+        load.messages.append("...\n\nSpeichermangel\n\nKarte wurde *nicht* geladen.");
+    }
     return load;
 }
 

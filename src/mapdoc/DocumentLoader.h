@@ -15,7 +15,8 @@
 enum class DocumentOutcome {
     NoDocument,   // file missing or unreadable, or its head rejected: load-error box
     NotAnElement, // no root element; "XML-Fehler!" was appended: load-error box
-    MapInvalid,   // "\nKarte wurde *nicht* geladen." was appended: paged box
+    MapInvalid,   // "\nKarte wurde *nicht* geladen." was appended (after "Speichermangel\n" when
+                  // memory ran out during the load): paged box, the window keeps its map
     NotShowable,  // a system, config or library file: paged box
     UnknownRoot,  // any other root: paged box
     MapLoaded,    // `map` is a valid map; `messages` may hold warnings of the load
@@ -28,7 +29,9 @@ struct DocumentLoad {
     std::unique_ptr<MapDocument> map;
 };
 
-// Resolves `name` with findDataFile(name, "Maps"), reads it and dispatches on the root.
+// Resolves `name` with findDataFile(name, "Maps"), reads it and dispatches on the root. When
+// memory runs out on the way, everything read so far is released and the outcome is MapInvalid
+// with the messages "Öffne <path>...\n\nSpeichermangel\n\nKarte wurde *nicht* geladen.".
 DocumentLoad loadDocumentFile(const Text& name, const Settings& userSettings);
 
 // The root dispatch: appends the messages for `root` to `messages` and builds the map for an

@@ -11,10 +11,6 @@
 #include <cmath>
 #include <cstring>
 
-const char* const Galaxy::galaxyAttributeNames[8] = {
-    "messier", "ngc", "catalog", "diameter", "radius", "mass", "lookup", "systems",
-};
-
 namespace {
 
 enum GalaxyChild : int {
@@ -63,90 +59,91 @@ Galaxy::Galaxy(XmlElement& element, Text& messages, const Library* library)
 
 Galaxy::~Galaxy() = default;
 
+const AttributeTable<Galaxy>& Galaxy::attributes()
+{
+    using R = ValueReader;
+    using L = ValueLimits;
+    static const AttributeTable<Galaxy> table(StellarObject::attributes(), {
+        {"messier", R::Custom, {}, &Galaxy::applyDesignation},
+        {"ngc", R::Custom, {}, &Galaxy::applyDesignation},
+        {"catalog", R::Names, {}, &Galaxy::catalog},
+        {"diameter", R::Custom, {}, &Galaxy::applySize},
+        {"radius", R::Custom, {}, &Galaxy::applySize},
+        {"mass", R::Float, L::above(0), &Galaxy::mass},
+        // Followed before the attributes are applied.
+        {"lookup", R::Ignored},
+        {"systems", R::Custom, {}, &Galaxy::applySystems},
+    });
+    return table;
+}
+
 const char* Galaxy::attributeName(int k) const
 {
-    if (k >= AttrMessier && k <= GalaxyAttributeCount)
-        return galaxyAttributeNames[k - AttrMessier];
-    return StellarObject::attributeName(k);
+    return attributes().nameOf(k);
 }
 
-int Galaxy::applyAttribute(const Text& name, const Text& value)
+ApplyResult Galaxy::applyAttribute(const Text& name, const Text& value)
 {
-    const int index = lookupKeyword(name.c_str(), galaxyAttributeNames);
-    if (index < 0)
-        return StellarObject::applyAttribute(name, value);
-    const int k = AttrMessier + index;
-    const char* v = value.c_str();
-    switch (k) {
-    case AttrMessier:
-    case AttrNgc: {
-        uint32_t n = 0;
-        if (parseUnsigned(v, n) != ParseOk || n == 0)
-            return -k;
-        if (k == AttrMessier) {
-            messier = n;
-            messierText = designationText("M ", n);
-        } else {
-            ngc = n;
-            ngcText = designationText("NGC ", n);
-        }
-        return k;
-    }
-    case AttrCatalog:
-        catalog.addNames(value);
-        return k;
-    case AttrDiameter:
-    case AttrRadius: {
-        // Either gives the size once; a second size (also one from a library entry) is refused.
-        float f = 0.0f;
-        if (parseFloat(v, f) != ParseOk || !(f > 0.0f) || diameter > 0.0f)
-            return -k;
-        const float d = k == AttrRadius ? 2.0f * f : f;
-        if (!std::isfinite(d))
-            return -k;
-        diameter = d;
-        return k;
-    }
-    case AttrMass: {
-        float f = 0.0f;
-        if (parseFloat(v, f) != ParseOk || !(f > 0.0f))
-            return -k;
-        mass = f;
-        return k;
-    }
-    case AttrLookup:
-        // Followed before the attributes are applied.
-        return k;
-    case AttrSystems: {
-        NameList entries;
-        entries.addNames(value);
-        if (entries.isEmpty())
-            return -k;
-        knownText.clear();
-        knownSystems.clear();
-        knownPlanets.clear();
-        addKnownEntries(v);
-        return k;
-    }
-    default:
-        return 0;
-    }
+    // Held here, not fetched for every attribute: one of the hot paths of a load.
+    static const AttributeTable<Galaxy>& table = attributes();
+    return table.apply(*this, name, value);
 }
 
-int Galaxy::applyChild(XmlElement& child, Text& messages)
+bool Galaxy::applyDesignation(const Text& value, int k)
+{
+    uint32_t n = 0;
+    if (parseUnsigned(value.c_str(), n) != ParseOk || n == 0)
+        return false;
+    if (k == AttrMessier) {
+        messier = n;
+        messierText = designationText("M ", n);
+    } else {
+        ngc = n;
+        ngcText = designationText("NGC ", n);
+    }
+    return true;
+}
+
+bool Galaxy::applySize(const Text& value, int k)
+{
+    // Either gives the size once; a second size (also one from a library entry) is refused.
+    float f = 0.0f;
+    if (parseFloat(value.c_str(), f) != ParseOk || !(f > 0.0f) || diameter > 0.0f)
+        return false;
+    const float d = k == AttrRadius ? 2.0f * f : f;
+    if (!std::isfinite(d))
+        return false;
+    diameter = d;
+    return true;
+}
+
+bool Galaxy::applySystems(const Text& value, int)
+{
+    NameList entries;
+    entries.addNames(value);
+    if (entries.isEmpty())
+        return false;
+    knownText.clear();
+    knownSystems.clear();
+    knownPlanets.clear();
+    addKnownEntries(value.c_str());
+    return true;
+}
+
+ApplyResult Galaxy::applyChild(XmlElement& child, Text& messages)
 {
     if (child.name.equals("systems") || child.name.equals("system")) {
         Text text;
         if (!singleText(child, text))
-            return -2;
+            return ApplyResult::malformed();
         if (child.name.equals("systems")) {
             addKnownEntries(text.c_str());
-            return ChildSystems;
+            return ApplyResult::taken(ChildSystems);
         }
         addKnownEntry(text.c_str());
         if (knownText.last() == '/')
             knownText.removeLast(1);
-        return ChildSystem;
+        return ApplyResult::taken(ChildSystem);
     }
     return StellarObject::applyChild(child, messages);
 }

@@ -42,8 +42,8 @@ public:
 
     // Document object slots: attributes 24 to 31, children `systems` and `system`; the rest goes
     // to StellarObject.
-    int applyAttribute(const Text& name, const Text& value) override;
-    int applyChild(XmlElement& child, Text& messages) override;
+    ApplyResult applyAttribute(const Text& name, const Text& value) override;
+    ApplyResult applyChild(XmlElement& child, Text& messages) override;
     const char* attributeName(int k) const override;
 
     // Stellar object slots.
@@ -109,10 +109,11 @@ public:
     float diameter = 0.0f; // light years, 0: not given
     float mass = 0.0f;     // millions of solar masses, 0: not given
 
-    // Entries 24 to 31.
-    static const char* const galaxyAttributeNames[8];
-
 private:
+    static const AttributeTable<Galaxy>& attributes();
+    bool applyDesignation(const Text& value, int k);
+    bool applySize(const Text& value, int k);
+    bool applySystems(const Text& value, int k);
     void finish();
 
     mutable Text galaxyImagePath_;

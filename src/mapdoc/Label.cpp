@@ -3,10 +3,6 @@
 #include "mapdoc/ElementValues.h"
 #include "xml/ValueParsers.h"
 
-const char* const Label::attributeNames[AttributeCount + 1] = {
-    "", "name", "text", "size", "color", "position", "align", "translate", "phase",
-};
-
 Label::Label(XmlElement& element, Text& messages, const MapDocument* owningMap) : map(owningMap)
 {
     loadElement(element, messages, RequiredTextColorPosition);
@@ -14,59 +10,52 @@ Label::Label(XmlElement& element, Text& messages, const MapDocument* owningMap) 
 
 Label::~Label() = default;
 
+const AttributeTable<Label>& Label::attributes()
+{
+    using R = ValueReader;
+    using L = ValueLimits;
+    static const AttributeTable<Label> table(AttrName, {
+        {"name", R::Text, {}, &Label::name},
+        {"text", R::Text, L::notEmpty(), &Label::text},
+        {"size", R::Float, L::above(0), &Label::size},
+        {"color", R::Colour, {}, &Label::storeColour},
+        {"position", R::Custom, {}, &Label::applyPosition},
+        {"align", R::Int, L::between(0, 3), &Label::alignment},
+        {"translate", R::Custom, {}, &Label::applyTranslate},
+        {"phase", R::PhaseSet, {}, &Label::phaseMask},
+    });
+    return table;
+}
+
 const char* Label::attributeName(int k) const
 {
-    return k >= 1 && k <= AttributeCount ? attributeNames[k] : "";
+    return attributes().nameOf(k);
 }
 
-int Label::applyChild(XmlElement&, Text&)
+ApplyResult Label::applyChild(XmlElement&, Text&)
 {
-    return 0;
+    return ApplyResult::unknown();
 }
 
-int Label::applyAttribute(const Text& attribute, const Text& value)
+ApplyResult Label::applyAttribute(const Text& attribute, const Text& value)
 {
-    const int k = lookupKeyword(attribute.c_str(), attributeNames + 1, AttributeCount) + 1;
-    const char* v = value.c_str();
-    switch (k) {
-    case AttrName:
-        name = value;
-        return k;
-    case AttrText:
-        if (value.isEmpty())
-            return -k;
-        text = value;
-        return k;
-    case AttrSize: {
-        float f = 0.0f;
-        if (parseFloat(v, f) != ParseOk || !(f > 0.0f))
-            return -k;
-        size = f;
-        return k;
-    }
-    case AttrColor: {
-        uint32_t c = 0;
-        if (parseColor(v, c) != ParseOk)
-            return -k;
-        colour = c | 0xFF000000u;
-        return k;
-    }
-    case AttrPosition:
-        return resolveElementPosition(map, value, position) ? k : -k;
-    case AttrAlign: {
-        int32_t n = 0;
-        if (parseInt(v, n) != ParseOk || n < 0 || n > 3)
-            return -k;
-        alignment = n;
-        return k;
-    }
-    case AttrTranslate:
-        return applyTranslation(value, position) ? k : -k;
-    case AttrPhase:
-        return parsePhaseSet(v, phaseMask) ? k : -k;
-    default:
-        return 0;
-    }
+    return attributes().apply(*this, attribute, value);
+}
+
+void Label::storeColour(const AttributeValue& value, int)
+{
+    // Labels are always opaque.
+    colour = value.bits | 0xFF000000u;
+}
+
+bool Label::applyPosition(const Text& value, int)
+{
+    return resolveElementPosition(map, value, position);
+}
+
+bool Label::applyTranslate(const Text& value, int)
+{
+    return applyTranslation(value, position);
 }
 
 void Label::toScene(const Vec3& mapCentre, float sceneScale)

@@ -5,6 +5,7 @@
 
 #include "foundation/Text.h"
 #include "foundation/Vec3.h"
+#include "xml/AttributeTable.h"
 #include "xml/DocumentObject.h"
 #include "xml/XmlNode.h"
 
@@ -33,9 +34,9 @@ public:
     Label(XmlElement& element, Text& messages, const MapDocument* map);
     ~Label() override;
 
-    int applyAttribute(const Text& name, const Text& value) override;
+    ApplyResult applyAttribute(const Text& name, const Text& value) override;
     // Labels have no children.
-    int applyChild(XmlElement& child, Text& messages) override;
+    ApplyResult applyChild(XmlElement& child, Text& messages) override;
     const char* displayName() const override { return name.c_str(); }
     const char* attributeName(int k) const override;
 
@@ -43,8 +44,6 @@ public:
     void toScene(const Vec3& mapCentre, float sceneScale);
 
     bool inPhase(uint32_t mask) const { return (phaseMask & mask) != 0; }
-
-    static const char* const attributeNames[AttributeCount + 1];
 
     uint32_t phaseMask = 0xFFFFFFFFu;
     Text name;
@@ -54,4 +53,10 @@ public:
     Vec3 position;
     int alignment = 0; // bit 0 clear: centred horizontally; bit 1: raised
     const MapDocument* map;
+
+private:
+    static const AttributeTable<Label>& attributes();
+    void storeColour(const AttributeValue& value, int k);
+    bool applyPosition(const Text& value, int k);
+    bool applyTranslate(const Text& value, int k);
 };

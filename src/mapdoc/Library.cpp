@@ -1,6 +1,7 @@
 #include "mapdoc/Library.h"
 
 #include "foundation/InstallDir.h"
+#include "mapdoc/ElementValues.h"
 #include "xml/NameList.h"
 #include "xml/ValueParsers.h"
 #include "xml/XmlReader.h"
@@ -8,9 +9,6 @@
 #include <charconv>
 
 namespace {
-
-const char* const libraryAttributeNames[Library::AttributeCount + 1] = {"", "file", "clear",
-                                                                        "translate"};
 
 // Tags whose library entries take the library's translation.
 bool takesTranslation(const Text& tag)
@@ -33,43 +31,45 @@ Library::Library() : entries_(101) {}
 
 Library::~Library() = default;
 
+const AttributeTable<Library>& Library::attributes()
+{
+    using R = ValueReader;
+    static const AttributeTable<Library> table(AttrFile, {
+        {"file", R::Text, ValueLimits::notEmpty(), &Library::file_},
+        {"clear", R::Ignored}, // acted on before the attributes are read
+        {"translate", R::Custom, {}, &Library::applyTranslate},
+    });
+    return table;
+}
+
 const char* Library::attributeName(int k) const
 {
-    return k >= 1 && k <= AttributeCount ? libraryAttributeNames[k] : "";
+    return attributes().nameOf(k);
 }
 
-int Library::applyAttribute(const Text& name, const Text& value)
+ApplyResult Library::applyAttribute(const Text& name, const Text& value)
 {
-    int k = lookupKeyword(name.c_str(), libraryAttributeNames + 1, AttributeCount) + 1;
-    switch (k) {
-    case AttrFile:
-        if (value.isEmpty())
-            return -k;
-        file_ = value;
-        return k;
-    case AttrClear:
-        return k; // acted on before the attributes are read
-    case AttrTranslate: {
-        float p[3];
-        if (!parsePosition(value.c_str(), p))
-            return -k;
-        // Back to document order x, y, z: parsePosition stores the vertical axis second.
-        translation_.clear();
-        appendFloat(translation_, p[0]);
-        translation_.append(',');
-        appendFloat(translation_, p[2]);
-        translation_.append(',');
-        appendFloat(translation_, p[1]);
-        return k;
-    }
-    default:
-        return 0;
-    }
+    return attributes().apply(*this, name, value);
 }
 
-int Library::applyChild(XmlElement&, Text&)
+bool Library::applyTranslate(const Text& value, int)
 {
-    return 0;
+    float p[3];
+    if (!parsePosition(value.c_str(), p) || !isFiniteVec({p[0], p[1], p[2]}))
+        return false;
+    // Back to document order x, y, z: parsePosition stores the vertical axis second.
+    translation_.clear();
+    appendFloat(translation_, p[0]);
+    translation_.append(',');
+    appendFloat(translation_, p[2]);
+    translation_.append(',');
+    appendFloat(translation_, p[1]);
+    return true;
+}
+
+ApplyResult Library::applyChild(XmlElement&, Text&)
+{
+    return ApplyResult::unknown();
 }
 
 void Library::clearAll()

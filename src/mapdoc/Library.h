@@ -7,6 +7,7 @@
 // (applyLookup).
 
 #include "foundation/Text.h"
+#include "xml/AttributeTable.h"
 #include "xml/DocumentObject.h"
 #include "xml/NameMap.h"
 #include "xml/XmlNode.h"
@@ -29,9 +30,9 @@ public:
 
     // 1 `file` (not empty), 2 `clear` (value not looked at), 3 `translate` (a position, kept as
     // text in document order).
-    int applyAttribute(const Text& name, const Text& value) override;
+    ApplyResult applyAttribute(const Text& name, const Text& value) override;
     // A library element has no children.
-    int applyChild(XmlElement& child, Text& messages) override;
+    ApplyResult applyChild(XmlElement& child, Text& messages) override;
     const char* displayName() const override { return "Library"; }
     const char* attributeName(int k) const override;
 
@@ -48,6 +49,8 @@ public:
     int entryCount() const { return entries_.count(); }
 
 private:
+    static const AttributeTable<Library>& attributes();
+    bool applyTranslate(const Text& value, int k);
     bool readFile(Text& messages, bool translate);
 
     NameMap<XmlElement> entries_;

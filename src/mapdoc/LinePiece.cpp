@@ -5,10 +5,6 @@
 
 #include <memory>
 
-const char* const LinePiece::attributeNames[AttributeCount + 1] = {
-    "", "from", "to", "color", "phase", "subdivisions",
-};
-
 LinePiece::LinePiece(XmlElement& element, Text& messages, const MapDocument* owningMap,
                      uint32_t pieceBudget)
     : map(owningMap), pieceBudget_(pieceBudget)
@@ -25,44 +21,47 @@ LinePiece::LinePiece(const LinePiece& line, const Vec3& pieceFrom, const Vec3& p
 
 LinePiece::~LinePiece() = default;
 
+const AttributeTable<LinePiece>& LinePiece::attributes()
+{
+    using R = ValueReader;
+    static const AttributeTable<LinePiece> table(AttrFrom, {
+        {"from", R::Custom, {}, &LinePiece::applyEnd},
+        {"to", R::Custom, {}, &LinePiece::applyEnd},
+        {"color", R::Colour, {}, &LinePiece::colour},
+        {"phase", R::PhaseSet, {}, &LinePiece::phaseMask},
+        {"subdivisions", R::Custom, {}, &LinePiece::applySubdivisions},
+    });
+    return table;
+}
+
 const char* LinePiece::attributeName(int k) const
 {
-    return k >= 1 && k <= AttributeCount ? attributeNames[k] : "";
+    return attributes().nameOf(k);
 }
 
-int LinePiece::applyChild(XmlElement&, Text&)
+ApplyResult LinePiece::applyChild(XmlElement&, Text&)
 {
-    return 0;
+    return ApplyResult::unknown();
 }
 
-int LinePiece::applyAttribute(const Text& attribute, const Text& value)
+ApplyResult LinePiece::applyAttribute(const Text& attribute, const Text& value)
 {
-    const int k = lookupKeyword(attribute.c_str(), attributeNames + 1, AttributeCount) + 1;
-    const char* v = value.c_str();
-    switch (k) {
-    case AttrFrom:
-        return resolveElementPosition(map, value, from) ? k : -k;
-    case AttrTo:
-        return resolveElementPosition(map, value, to) ? k : -k;
-    case AttrColor: {
-        uint32_t c = 0;
-        if (parseColor(v, c) != ParseOk)
-            return -k;
-        colour = colourToRGBA(c);
-        return k;
-    }
-    case AttrPhase:
-        return parsePhaseSet(v, phaseMask) ? k : -k;
-    case AttrSubdivisions: {
-        uint32_t n = 0;
-        if (parseUnsigned(v, n) != ParseOk || n > pieceBudget_)
-            return -k;
-        subdivisions = n;
-        return k;
-    }
-    default:
-        return 0;
-    }
+    return attributes().apply(*this, attribute, value);
+}
+
+bool LinePiece::applyEnd(const Text& value, int k)
+{
+    return resolveElementPosition(map, value, k == AttrFrom ? from : to);
+}
+
+bool LinePiece::applySubdivisions(const Text& value, int)
+{
+    // No more pieces than the map's splitting may still make.
+    uint32_t n = 0;
+    if (parseUnsigned(value.c_str(), n) != ParseOk || n > pieceBudget_)
+        return false;
+    subdivisions = n;
+    return true;
 }
 
 void LinePiece::toScene(const Vec3& mapCentre, float sceneScale)

@@ -7,6 +7,7 @@
 #include "foundation/Colour.h"
 #include "foundation/Text.h"
 #include "foundation/Vec3.h"
+#include "xml/AttributeTable.h"
 #include "xml/DocumentObject.h"
 #include "xml/XmlNode.h"
 
@@ -39,9 +40,9 @@ public:
               uint32_t pieceBudget = MaxSplitPieces);
     ~LinePiece() override;
 
-    int applyAttribute(const Text& name, const Text& value) override;
+    ApplyResult applyAttribute(const Text& name, const Text& value) override;
     // Lines have no children.
-    int applyChild(XmlElement& child, Text& messages) override;
+    ApplyResult applyChild(XmlElement& child, Text& messages) override;
     // Lines have no name.
     const char* displayName() const override { return ""; }
     const char* attributeName(int k) const override;
@@ -55,8 +56,6 @@ public:
 
     bool inPhase(uint32_t mask) const { return (phaseMask & mask) != 0; }
 
-    static const char* const attributeNames[AttributeCount + 1];
-
     uint32_t phaseMask = 0xFFFFFFFFu;
     Vec3 from;
     Vec3 to;
@@ -65,6 +64,9 @@ public:
     uint32_t subdivisions = 0;
 
 private:
+    static const AttributeTable<LinePiece>& attributes();
+    bool applyEnd(const Text& value, int k);
+    bool applySubdivisions(const Text& value, int k);
     // A piece cut from `line`.
     LinePiece(const LinePiece& line, const Vec3& pieceFrom, const Vec3& pieceTo);
 

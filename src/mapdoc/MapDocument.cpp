@@ -4,6 +4,7 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/Random.h"
 #include "mapdoc/Galaxy.h"
+#include "mapdoc/ElementValues.h"
 #include "mapdoc/Label.h"
 #include "mapdoc/Library.h"
 #include "mapdoc/LinePiece.h"
@@ -14,63 +15,11 @@
 #include "mapdoc/StarSystem.h"
 #include "mapdoc/Volume.h"
 #include "xml/ColourNames.h"
-#include "xml/KeywordIndex.h"
 #include "xml/NameMap.h"
 #include "xml/TextContent.h"
 #include "xml/ValueParsers.h"
 
 #include <cmath>
-
-const char* const MapDocument::attributeNames[AttributeCount + 1] = {
-    "",
-    "name",
-    "type",
-    "author",
-    "copyright",
-    "version",
-    "date",
-    "home",
-    "center",
-    "radius",
-    "rasterWidth",
-    "showRaster",
-    "view",
-    "focus",
-    "starSize",
-    "priority",
-    "minDistance",
-    "maxDistance",
-    "showNEWS",
-    "showCoordSys",
-    "showLines",
-    "showUplines",
-    "showLabels",
-    "showHalos",
-    "showTransparentScenery",
-    "sceneryColor",
-    "showVolumes",
-    "showFilledVolumes",
-    "subdivisions",
-    "showLegendVolumes",
-    "showLegendAffiliations",
-    "phases",
-    "colors",
-    "bgColor",
-    "labelColor",
-    "labelling",
-    "distances",
-    "infoInfluence",
-    "infoQuadrant",
-    "clusters",
-    "showSkybox",
-    "skyboxName",
-    "skyboxBrightness",
-    "scale",
-    "labelFactor",
-    "sceneryLevel",
-    "cloudSize",
-    "cloudGiants",
-};
 
 // The child-tag table: the tag, and the builder that makes its object.
 const MapDocument::ChildTag MapDocument::childTags[ChildTagCount] = {
@@ -153,295 +102,214 @@ MapDocument::MapDocument(XmlElement& root, Text& messages, const Settings& userS
 
 MapDocument::~MapDocument() = default;
 
+const AttributeTable<MapDocument>& MapDocument::attributes()
+{
+    using R = ValueReader;
+    using L = ValueLimits;
+    using M = MapDocument;
+    static const AttributeTable<MapDocument> table(AttrName, {
+        {"name", R::Text, {}, &M::name},
+        {"type", R::Custom, {}, &M::applyType},
+        {"author", R::Text, {}, &M::author},
+        {"copyright", R::Text, {}, &M::copyright},
+        {"version", R::Text, {}, &M::version},
+        {"date", R::Text, {}, &M::date},
+        {"home", R::Text, {}, &M::homeName},
+        {"center", R::Custom, {}, &M::applyCentre},
+        {"radius", R::Float, L::above(0), &M::radius},
+        {"rasterWidth", R::Float, L::atLeast(0).finite(), &M::rasterWidth},
+        {"showRaster", R::Bool, {}, &M::storeBoolSetting},
+        {"view", R::Vector, L::anyFinite(), &M::view},
+        {"focus", R::Custom, {}, &M::applyFocus},
+        {"starSize", R::Custom, {}, &M::applyStarSize},
+        {"priority", R::Int, L::atLeast(0), &M::storeIntSetting},
+        {"minDistance", R::Custom, {}, &M::applyDistanceLimit},
+        {"maxDistance", R::Custom, {}, &M::applyDistanceLimit},
+        {"showNEWS", R::Bool, {}, &M::storeBoolSetting},
+        {"showCoordSys", R::Bool, {}, &M::storeBoolSetting},
+        {"showLines", R::Bool, {}, &M::storeBoolSetting},
+        {"showUplines", R::Bool, {}, &M::storeBoolSetting},
+        {"showLabels", R::Bool, {}, &M::storeBoolSetting},
+        {"showHalos", R::Bool, {}, &M::storeBoolSetting},
+        {"showTransparentScenery", R::Bool, {}, &M::storeBoolSetting},
+        {"sceneryColor", R::Colour, {}, &M::sceneryColor},
+        {"showVolumes", R::Bool, {}, &M::storeBoolSetting},
+        {"showFilledVolumes", R::Bool, {}, &M::storeBoolSetting},
+        {"subdivisions", R::Int, L::between(0, 5), &M::storeIntSetting},
+        {"showLegendVolumes", R::Bool, {}, &M::storeBoolSetting},
+        {"showLegendAffiliations", R::Bool, {}, &M::storeBoolSetting},
+        {"phases", R::Int, L::atLeast(0), &M::phases},
+        {"colors", R::Custom, {}, &M::applyColours},
+        {"bgColor", R::Colour, {}, &M::bgColor},
+        {"labelColor", R::Colour, {}, &M::storeLabelColour},
+        {"labelling", R::Int, L::between(0, 3), &M::labelling},
+        {"distances", R::Names, {}, &M::distances},
+        {"infoInfluence", R::Bool, {}, &M::storeBoolSetting},
+        {"infoQuadrant", R::Bool, {}, &M::storeBoolSetting},
+        {"clusters", R::Int, L::between(0, 128), &M::clusters},
+        {"showSkybox", R::Bool, {}, &M::storeBoolSetting},
+        {"skyboxName", R::Text, L::notEmpty(), &M::skyboxName},
+        {"skyboxBrightness", R::Float, L::aboveUpTo(0, 1), &M::skyboxBrightness},
+        {"scale", R::Float, L::above(0), &M::scale},
+        {"labelFactor", R::Float, L::between(0.1f, 100.0f), &M::labelFactor},
+        {"sceneryLevel", R::Int, L::between(0, 256), &M::sceneryLevel},
+        {"cloudSize", R::Float, L::above(0), &M::cloudSize},
+        {"cloudGiants", R::Float, L::between(0, 1), &M::cloudGiants},
+    });
+    return table;
+}
+
 const char* MapDocument::attributeName(int k) const
 {
-    return k >= 1 && k <= AttributeCount ? attributeNames[k] : "";
+    return attributes().nameOf(k);
 }
 
-int MapDocument::applyAttribute(const Text& attribute, const Text& value)
+ApplyResult MapDocument::applyAttribute(const Text& attribute, const Text& value)
 {
-    static const KeywordIndex attributeIndex(attributeNames + 1, AttributeCount);
-    const int k = attributeIndex.find(attribute.c_str()) + 1;
-    const char* v = value.c_str();
-    auto setBoolSetting = [&]() {
-        bool on = false;
-        if (parseBool(v, on) != ParseOk)
-            return -k;
-        mapSettings.setBool(Settings::indexOfBool(attribute.c_str()), on);
-        return k;
-    };
-    auto readFloat = [&](float& out) { return parseFloat(v, out) == ParseOk; };
-    auto readInt = [&](int32_t& out) { return parseInt(v, out) == ParseOk; };
-    auto readPositionOrName = [&](Vec3& position, Text& objectName) {
-        float p[3];
-        if (parsePosition(v, p)) {
-            position = {p[0], p[1], p[2]};
-            return 1;
-        }
-        objectName = trimmed(value);
-        return objectName.isEmpty() ? -1 : 0;
-    };
-
-    switch (k) {
-    case AttrName:
-        name = value;
-        return k;
-    case AttrType:
-        if (value.equals("universe")) {
-            kind = KindUniverse;
-        } else if (value.equals("galaxy")) {
-            kind = KindGalaxy;
-            galaxySubtype = SubtypePlain;
-        } else if (value.equals("galaxy.spiral")) {
-            kind = KindGalaxy;
-            galaxySubtype = SubtypeSpiral;
-        } else if (value.equals("galaxy.elliptic")) {
-            kind = KindGalaxy;
-            galaxySubtype = SubtypeElliptic;
-        } else {
-            return -k;
-        }
-        typeGiven = true;
-        return k;
-    case AttrAuthor:
-        author = value;
-        return k;
-    case AttrCopyright:
-        copyright = value;
-        return k;
-    case AttrVersion:
-        version = value;
-        return k;
-    case AttrDate:
-        date = value;
-        return k;
-    case AttrHome:
-        homeName = value;
-        return k;
-    case AttrCenter: {
-        int r = readPositionOrName(center, centerName);
-        if (r < 0)
-            return -k;
-        if (r > 0)
-            centerName.clear();
-        return k;
-    }
-    case AttrRadius: {
-        float f = 0.0f;
-        if (!readFloat(f) || !(f > 0.0f))
-            return -k;
-        radius = f;
-        return k;
-    }
-    case AttrRasterWidth: {
-        float f = 0.0f;
-        if (!readFloat(f) || f < 0.0f)
-            return -k;
-        rasterWidth = f;
-        return k;
-    }
-    case AttrView: {
-        float p[3];
-        if (parseVector(v, p) != ParseOk)
-            return -k;
-        view = {p[0], p[1], p[2]};
-        return k;
-    }
-    case AttrFocus: {
-        int r = readPositionOrName(focus, focusName);
-        if (r < 0)
-            return -k;
-        if (r > 0)
-            focusName = "*";
-        return k;
-    }
-    case AttrStarSize: {
-        float p[3];
-        Vec3 size = starSize;
-        if (parseVector(v, p) == ParseOk) {
-            size = {p[0], p[1], p[2]};
-        } else {
-            float f = 0.0f;
-            if (!readFloat(f))
-                return -k;
-            size.x = f;
-        }
-        if (!(size.x > 0.0f && size.y > 0.0f && size.z > 0.0f))
-            return -k;
-        starSize = size;
-        return k;
-    }
-    case AttrPriority: {
-        int32_t n = 0;
-        if (!readInt(n) || n < 0)
-            return -k;
-        mapSettings.setInt(IntSetting::stdPriority, n);
-        return k;
-    }
-    case AttrMinDistance: {
-        float f = 0.0f;
-        if (!readFloat(f) || f < 0.0f || (maxDistance > 0.0f && !(f < maxDistance)))
-            return -k;
-        minDistance = f;
-        return k;
-    }
-    case AttrMaxDistance: {
-        float f = 0.0f;
-        if (!readFloat(f) || f < 0.0f || (minDistance > 0.0f && !(f > minDistance)))
-            return -k;
-        maxDistance = f;
-        return k;
-    }
-    case AttrShowRaster:
-    case AttrShowNEWS:
-    case AttrShowCoordSys:
-    case AttrShowLines:
-    case AttrShowUplines:
-    case AttrShowLabels:
-    case AttrShowHalos:
-    case AttrShowTransparentScenery:
-    case AttrShowVolumes:
-    case AttrShowFilledVolumes:
-    case AttrShowLegendVolumes:
-    case AttrShowLegendAffiliations:
-    case AttrInfoInfluence:
-    case AttrInfoQuadrant:
-    case AttrShowSkybox:
-        return setBoolSetting();
-    case AttrSceneryColor: {
-        uint32_t c = 0;
-        if (parseColor(v, c) != ParseOk)
-            return -k;
-        sceneryColor = colourToVec(c);
-        return k;
-    }
-    case AttrSubdivisions: {
-        int32_t n = 0;
-        if (!readInt(n) || n < 0 || n > 5)
-            return -k;
-        mapSettings.setInt(IntSetting::subdivisions, n);
-        return k;
-    }
-    case AttrPhases: {
-        int32_t n = 0;
-        if (!readInt(n) || n < 0)
-            return -k;
-        phases = n;
-        return k;
-    }
-    case AttrColors: {
-        // Colours separated by whitespace; a repeated attribute replaces the earlier list.
-        affiliationColors.clear();
-        const char* p = v;
-        int count = 0;
-        for (;;) {
-            while (isWhitespace(*p))
-                ++p;
-            if (*p == '\0')
-                break;
-            const char* start = p;
-            while (*p != '\0' && !isWhitespace(*p))
-                ++p;
-            Text word;
-            word.assign(start, static_cast<int>(p - start));
-            uint32_t c = 0;
-            if (!parseWholeColour(word, c))
-                return -k;
-            affiliationColors.push_back(colourToVec(c));
-            ++count;
-        }
-        return count > 0 ? k : -k;
-    }
-    case AttrBgColor: {
-        uint32_t c = 0;
-        if (parseColor(v, c) != ParseOk)
-            return -k;
-        bgColor = c;
-        return k;
-    }
-    case AttrLabelColor: {
-        uint32_t c = 0;
-        if (parseColor(v, c) != ParseOk)
-            return -k;
-        labelColor = c | 0xFF000000u;
-        return k;
-    }
-    case AttrLabelling: {
-        int32_t n = 0;
-        if (!readInt(n) || n < 0 || n > 3)
-            return -k;
-        labelling = n;
-        return k;
-    }
-    case AttrDistances:
-        distances.addNames(value);
-        return k;
-    case AttrClusters: {
-        int32_t n = 0;
-        if (!readInt(n) || n < 0 || n > 128)
-            return -k;
-        clusters = n;
-        return k;
-    }
-    case AttrSkyboxName:
-        if (value.isEmpty())
-            return -k;
-        skyboxName = value;
-        return k;
-    case AttrSkyboxBrightness: {
-        float f = 0.0f;
-        if (!readFloat(f) || !(f > 0.0f) || f > 1.0f)
-            return -k;
-        skyboxBrightness = f;
-        return k;
-    }
-    case AttrScale: {
-        float f = 0.0f;
-        if (!readFloat(f) || !(f > 0.0f))
-            return -k;
-        scale = f;
-        return k;
-    }
-    case AttrLabelFactor: {
-        float f = 0.0f;
-        if (!readFloat(f) || !(f >= 0.1f && f <= 100.0f))
-            return -k;
-        labelFactor = f;
-        return k;
-    }
-    case AttrSceneryLevel: {
-        int32_t n = 0;
-        if (!readInt(n) || n < 0 || n > 256)
-            return -k;
-        sceneryLevel = n;
-        return k;
-    }
-    case AttrCloudSize: {
-        float f = 0.0f;
-        if (!readFloat(f) || !(f > 0.0f))
-            return -k;
-        cloudSize = f;
-        return k;
-    }
-    case AttrCloudGiants: {
-        float f = 0.0f;
-        if (!readFloat(f) || !(f >= 0.0f && f <= 1.0f))
-            return -k;
-        cloudGiants = f;
-        return k;
-    }
-    default:
-        return 0;
-    }
+    return attributes().apply(*this, attribute, value);
 }
 
-int MapDocument::applyChild(XmlElement& child, Text& messages)
+bool MapDocument::applyType(const Text& value, int)
+{
+    if (value.equals("universe")) {
+        kind = KindUniverse;
+    } else if (value.equals("galaxy")) {
+        kind = KindGalaxy;
+        galaxySubtype = SubtypePlain;
+    } else if (value.equals("galaxy.spiral")) {
+        kind = KindGalaxy;
+        galaxySubtype = SubtypeSpiral;
+    } else if (value.equals("galaxy.elliptic")) {
+        kind = KindGalaxy;
+        galaxySubtype = SubtypeElliptic;
+    } else {
+        return false;
+    }
+    typeGiven = true;
+    return true;
+}
+
+namespace {
+
+// A position, or else the name of an object (a text not empty once trimmed): 1 for a position,
+// 0 for a name, -1 for neither or for a coordinate that is not finite.
+int readPositionOrName(const Text& value, Vec3& position, Text& objectName)
+{
+    float p[3];
+    if (parsePosition(value.c_str(), p)) {
+        if (!isFiniteVec({p[0], p[1], p[2]}))
+            return -1;
+        position = {p[0], p[1], p[2]};
+        return 1;
+    }
+    objectName = trimmed(value);
+    return objectName.isEmpty() ? -1 : 0;
+}
+
+} // namespace
+
+bool MapDocument::applyCentre(const Text& value, int)
+{
+    const int r = readPositionOrName(value, center, centerName);
+    if (r > 0)
+        centerName.clear();
+    return r >= 0;
+}
+
+bool MapDocument::applyFocus(const Text& value, int)
+{
+    const int r = readPositionOrName(value, focus, focusName);
+    if (r > 0)
+        focusName = "*";
+    return r >= 0;
+}
+
+bool MapDocument::applyStarSize(const Text& value, int)
+{
+    // Three factors, or one for the first of them.
+    float p[3];
+    Vec3 size = starSize;
+    if (parseVector(value.c_str(), p) == ParseOk) {
+        size = {p[0], p[1], p[2]};
+    } else {
+        float f = 0.0f;
+        if (parseFloat(value.c_str(), f) != ParseOk)
+            return false;
+        size.x = f;
+    }
+    if (!(size.x > 0.0f && size.y > 0.0f && size.z > 0.0f) || !isFiniteVec(size))
+        return false;
+    starSize = size;
+    return true;
+}
+
+bool MapDocument::applyDistanceLimit(const Text& value, int k)
+{
+    // Neither below 0 (nor NaN); the minimum below the maximum where both are given.
+    float f = 0.0f;
+    if (parseFloat(value.c_str(), f) != ParseOk || !(f >= 0.0f))
+        return false;
+    if (k == AttrMinDistance) {
+        if (maxDistance > 0.0f && !(f < maxDistance))
+            return false;
+        minDistance = f;
+    } else {
+        if (minDistance > 0.0f && !(f > minDistance))
+            return false;
+        maxDistance = f;
+    }
+    return true;
+}
+
+void MapDocument::storeBoolSetting(const AttributeValue& value, int k)
+{
+    // The attribute has the name of the setting it overrides.
+    mapSettings.setBool(Settings::indexOfBool(attributeName(k)), value.flag);
+}
+
+void MapDocument::storeIntSetting(const AttributeValue& value, int k)
+{
+    const auto n = static_cast<int32_t>(value.number);
+    mapSettings.setInt(k == AttrPriority ? IntSetting::stdPriority : IntSetting::subdivisions, n);
+}
+
+bool MapDocument::applyColours(const Text& value, int)
+{
+    // Colours separated by whitespace; a repeated attribute replaces the earlier list.
+    affiliationColors.clear();
+    const char* p = value.c_str();
+    int count = 0;
+    for (;;) {
+        while (isWhitespace(*p))
+            ++p;
+        if (*p == '\0')
+            break;
+        const char* start = p;
+        while (*p != '\0' && !isWhitespace(*p))
+            ++p;
+        Text word;
+        word.assign(start, static_cast<int>(p - start));
+        uint32_t c = 0;
+        if (!parseWholeColour(word, c))
+            return false;
+        affiliationColors.push_back(colourToVec(c));
+        ++count;
+    }
+    return count > 0;
+}
+
+void MapDocument::storeLabelColour(const AttributeValue& value, int)
+{
+    labelColor = value.bits | 0xFF000000u;
+}
+
+ApplyResult MapDocument::applyChild(XmlElement& child, Text& messages)
 {
     for (const ChildTag& row : childTags) {
         if (child.name.equals(row.tag))
             return (this->*row.build)(child, messages);
     }
-    return 0;
+    return ApplyResult::unknown();
 }
 
 void MapDocument::placeStellar(std::unique_ptr<StellarObject> object)
@@ -481,93 +349,93 @@ void MapDocument::indexObject(const StellarObject& object, uint32_t index)
         forEachPlanetName(*planet, add);
 }
 
-int MapDocument::buildSystem(XmlElement& child, Text& messages)
+ApplyResult MapDocument::buildSystem(XmlElement& child, Text& messages)
 {
     auto system = std::make_unique<StarSystem>(child, messages, library_.get());
     if (!system->valid)
-        return -ChildSystem;
+        return ApplyResult::refused(ChildSystem);
     placeStellar(std::move(system));
-    return ChildSystem;
+    return ApplyResult::taken(ChildSystem);
 }
 
-int MapDocument::buildGalaxy(XmlElement& child, Text& messages)
+ApplyResult MapDocument::buildGalaxy(XmlElement& child, Text& messages)
 {
     auto galaxy = std::make_unique<Galaxy>(child, messages, library_.get());
     if (!galaxy->valid)
-        return -ChildGalaxy;
+        return ApplyResult::refused(ChildGalaxy);
     placeStellar(std::move(galaxy));
-    return ChildGalaxy;
+    return ApplyResult::taken(ChildGalaxy);
 }
 
-int MapDocument::buildSphere(XmlElement& child, Text& messages)
+ApplyResult MapDocument::buildSphere(XmlElement& child, Text& messages)
 {
     auto volume = std::make_unique<Volume>(child, messages, Volume::ShapeSphere, library_.get(), this);
     if (!volume->valid)
-        return -ChildSphere;
+        return ApplyResult::refused(ChildSphere);
     volumes.push_back(std::move(volume));
-    return ChildSphere;
+    return ApplyResult::taken(ChildSphere);
 }
 
-int MapDocument::buildEllipsoid(XmlElement& child, Text& messages)
+ApplyResult MapDocument::buildEllipsoid(XmlElement& child, Text& messages)
 {
     auto volume = std::make_unique<Volume>(child, messages, Volume::ShapeEllipsoid, library_.get(), this);
     if (!volume->valid)
-        return -ChildEllipsoid;
+        return ApplyResult::refused(ChildEllipsoid);
     volumes.push_back(std::move(volume));
-    return ChildEllipsoid;
+    return ApplyResult::taken(ChildEllipsoid);
 }
 
-int MapDocument::buildLine(XmlElement& child, Text& messages)
+ApplyResult MapDocument::buildLine(XmlElement& child, Text& messages)
 {
     auto line = std::make_unique<LinePiece>(child, messages, this,
                                             LinePiece::MaxSplitPieces - splitLinePieces_);
     if (!line->valid)
-        return -ChildLine;
+        return ApplyResult::refused(ChildLine);
     splitLinePieces_ += line->subdivisions;
     lines.push_back(std::move(line));
-    return ChildLine;
+    return ApplyResult::taken(ChildLine);
 }
 
-int MapDocument::buildLabel(XmlElement& child, Text& messages)
+ApplyResult MapDocument::buildLabel(XmlElement& child, Text& messages)
 {
     auto label = std::make_unique<Label>(child, messages, this);
     if (!label->valid)
-        return -ChildLabel;
+        return ApplyResult::refused(ChildLabel);
     labels.push_back(std::move(label));
-    return ChildLabel;
+    return ApplyResult::taken(ChildLabel);
 }
 
-int MapDocument::buildLibrary(XmlElement& child, Text& messages)
+ApplyResult MapDocument::buildLibrary(XmlElement& child, Text& messages)
 {
-    return library_->readElement(child, messages) ? ChildLibrary : -ChildLibrary;
+    return ApplyResult::of(library_->readElement(child, messages), ChildLibrary);
 }
 
-int MapDocument::buildPhase(XmlElement& child, Text& messages)
+ApplyResult MapDocument::buildPhase(XmlElement& child, Text& messages)
 {
     Text text;
     if (!singleText(child, text)) {
         messages.append("<phase> muss normalen Text enthalten.\n");
-        return -ChildPhase;
+        return ApplyResult::refused(ChildPhase);
     }
     text.trim();
     phaseTexts.push_back(text);
-    return ChildPhase;
+    return ApplyResult::taken(ChildPhase);
 }
 
-int MapDocument::buildClusters(XmlElement& child, Text& messages)
+ApplyResult MapDocument::buildClusters(XmlElement& child, Text& messages)
 {
     if (clusterTableGiven) {
         messages.append("<clusters> darf nur einmal definiert werden\n");
-        return -ChildClusters;
+        return ApplyResult::refused(ChildClusters);
     }
     if (clusters <= 0) {
         messages.append("<clusters> ohne Vorab-Attribut cluster in <sxmap>\n");
-        return -ChildClusters;
+        return ApplyResult::refused(ChildClusters);
     }
     Text text;
     if (!singleText(child, text)) {
         messages.append("<clusters> muss eine Liste von Cluster-Nummern enthalten.\n");
-        return -ChildClusters;
+        return ApplyResult::refused(ChildClusters);
     }
     const size_t n = static_cast<size_t>(clusters);
     clusterTable.assign(n * n, 0);
@@ -578,13 +446,13 @@ int MapDocument::buildClusters(XmlElement& child, Text& messages)
             ++p;
         if (*p == '\0') {
             messages.append("zu wenig Cluster-Nummern\n");
-            return -ChildClusters;
+            return ApplyResult::refused(ChildClusters);
         }
         int32_t number = 0;
         const char* end = nullptr;
         if (parseInt(p, number, &end) != ParseOk || number < 0) {
             messages.append("Syntax-Fehler bei einer Cluster-Nummer\n");
-            return -ChildClusters;
+            return ApplyResult::refused(ChildClusters);
         }
         clusterTable[i] = number;
         p = end;
@@ -593,39 +461,39 @@ int MapDocument::buildClusters(XmlElement& child, Text& messages)
         ++p;
     if (*p != '\0') {
         messages.append("zu viele Cluster-Nummern\n");
-        return -ChildClusters;
+        return ApplyResult::refused(ChildClusters);
     }
-    return ChildClusters;
+    return ApplyResult::taken(ChildClusters);
 }
 
-int MapDocument::buildSplash(XmlElement& child, Text& messages)
+ApplyResult MapDocument::buildSplash(XmlElement& child, Text& messages)
 {
     int kindOfText = richTextKind(child);
     if (kindOfText != 1 && kindOfText != -1) {
         messagePrefix(*element_, messages);
         messages.append("unerlaubte Tags\n");
-        return -2;
+        return ApplyResult::malformed();
     }
     splash = child.clone();
-    return ChildSplash;
+    return ApplyResult::taken(ChildSplash);
 }
 
-int MapDocument::buildScenery(XmlElement& child, Text& messages)
+ApplyResult MapDocument::buildScenery(XmlElement& child, Text& messages)
 {
     std::unique_ptr<Scenery> scenery = Scenery::create(child, messages, library_.get(), *this);
     if (scenery == nullptr)
-        return -ChildScenery;
+        return ApplyResult::refused(ChildScenery);
     sceneryObjects.push_back(std::move(scenery));
-    return ChildScenery;
+    return ApplyResult::taken(ChildScenery);
 }
 
-int MapDocument::buildScript(XmlElement& child, Text& messages)
+ApplyResult MapDocument::buildScript(XmlElement& child, Text& messages)
 {
     auto script = std::make_unique<Script>(child, messages, *this, library_.get());
     if (!script->valid)
-        return -ChildScript;
+        return ApplyResult::refused(ChildScript);
     scripts.push_back(std::move(script));
-    return ChildScript;
+    return ApplyResult::taken(ChildScript);
 }
 
 StellarObject* MapDocument::findObject(const char* objectName) const
@@ -660,6 +528,9 @@ bool MapDocument::resolvePosition(const Text& text, Vec3& out) const
 {
     float p[3];
     if (parsePosition(text.c_str(), p)) {
+        // Coordinates beyond the float range are no place to stand.
+        if (!isFiniteVec({p[0], p[1], p[2]}))
+            return false;
         out = {p[0], p[1], p[2]};
         return true;
     }

@@ -14,6 +14,7 @@
 #include "foundation/Vec3.h"
 #include "mapdoc/ObjectNameIndex.h"
 #include "mapdoc/StellarObject.h"
+#include "xml/AttributeTable.h"
 #include "xml/DocumentObject.h"
 #include "xml/NameList.h"
 #include "xml/XmlNode.h"
@@ -85,7 +86,6 @@ public:
         AttrCloudGiants,
         AttributeCount = AttrCloudGiants, // 47
     };
-    static const char* const attributeNames[AttributeCount + 1];
 
     // Child tag numbers (applyChild's result on success).
     enum : int {
@@ -112,8 +112,8 @@ public:
     MapDocument(XmlElement& root, Text& messages, const Settings& userSettings);
     ~MapDocument() override;
 
-    int applyAttribute(const Text& name, const Text& value) override;
-    int applyChild(XmlElement& child, Text& messages) override;
+    ApplyResult applyAttribute(const Text& name, const Text& value) override;
+    ApplyResult applyChild(XmlElement& child, Text& messages) override;
     const char* displayName() const override { return name.c_str(); }
     const char* attributeName(int k) const override;
 
@@ -216,23 +216,34 @@ private:
     // a tag whose class this build does not have: it is refused like an unknown tag.
     struct ChildTag {
         const char* tag;
-        int (MapDocument::*build)(XmlElement& child, Text& messages);
+        ApplyResult (MapDocument::*build)(XmlElement& child, Text& messages);
     };
     static const ChildTag childTags[ChildTagCount];
 
-    int buildSystem(XmlElement& child, Text& messages);
-    int buildLibrary(XmlElement& child, Text& messages);
-    int buildPhase(XmlElement& child, Text& messages);
-    int buildClusters(XmlElement& child, Text& messages);
-    int buildSplash(XmlElement& child, Text& messages);
-    int buildScenery(XmlElement& child, Text& messages);
-    int buildScript(XmlElement& child, Text& messages);
-    int buildGalaxy(XmlElement& child, Text& messages);
-    int buildSphere(XmlElement& child, Text& messages);
-    int buildEllipsoid(XmlElement& child, Text& messages);
-    int buildLine(XmlElement& child, Text& messages);
-    int buildLabel(XmlElement& child, Text& messages);
+    ApplyResult buildSystem(XmlElement& child, Text& messages);
+    ApplyResult buildLibrary(XmlElement& child, Text& messages);
+    ApplyResult buildPhase(XmlElement& child, Text& messages);
+    ApplyResult buildClusters(XmlElement& child, Text& messages);
+    ApplyResult buildSplash(XmlElement& child, Text& messages);
+    ApplyResult buildScenery(XmlElement& child, Text& messages);
+    ApplyResult buildScript(XmlElement& child, Text& messages);
+    ApplyResult buildGalaxy(XmlElement& child, Text& messages);
+    ApplyResult buildSphere(XmlElement& child, Text& messages);
+    ApplyResult buildEllipsoid(XmlElement& child, Text& messages);
+    ApplyResult buildLine(XmlElement& child, Text& messages);
+    ApplyResult buildLabel(XmlElement& child, Text& messages);
     void placeStellar(std::unique_ptr<StellarObject> object);
+
+    static const AttributeTable<MapDocument>& attributes();
+    bool applyType(const Text& value, int k);
+    bool applyCentre(const Text& value, int k);
+    bool applyFocus(const Text& value, int k);
+    bool applyStarSize(const Text& value, int k);
+    bool applyDistanceLimit(const Text& value, int k);
+    void storeBoolSetting(const AttributeValue& value, int k);
+    void storeIntSetting(const AttributeValue& value, int k);
+    bool applyColours(const Text& value, int k);
+    void storeLabelColour(const AttributeValue& value, int k);
     void indexObject(const StellarObject& object, uint32_t index);
 
     bool finish(Text& messages);

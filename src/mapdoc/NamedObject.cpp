@@ -5,39 +5,46 @@
 #include "xml/TextContent.h"
 #include "xml/ValueParsers.h"
 
-const char* const NamedObject::attributeNames[NamedAttributeCount + 1] = {"", "name", "comment"};
-
 NamedObject::~NamedObject() = default;
 
-int NamedObject::applyAttribute(const Text& name, const Text& value)
+const AttributeTable<NamedObject>& NamedObject::attributes()
 {
-    if (name.equals("name")) {
-        names.addNames(value);
-        return AttrName;
-    }
-    if (name.equals("comment")) {
-        comment = value;
-        comment.collapseBlanks();
-        comment.trim();
-        if (!comment.isEmpty())
-            commentElement.reset();
-        return AttrComment;
-    }
-    return 0;
+    static const AttributeTable<NamedObject> table(AttrName, {
+        {"name", ValueReader::Names, {}, &NamedObject::names},
+        {"comment", ValueReader::Custom, {}, &NamedObject::applyComment},
+    });
+    return table;
 }
 
-int NamedObject::applyChild(XmlElement& child, Text& messages)
+ApplyResult NamedObject::applyAttribute(const Text& name, const Text& value)
+{
+    // Held here, not fetched for every attribute: one of the hot paths of a load.
+    static const AttributeTable<NamedObject>& table = attributes();
+    return table.apply(*this, name, value);
+}
+
+bool NamedObject::applyComment(const Text& value, int)
+{
+    comment = value;
+    comment.collapseBlanks();
+    comment.trim();
+    if (!comment.isEmpty())
+        commentElement.reset();
+    return true;
+}
+
+ApplyResult NamedObject::applyChild(XmlElement& child, Text& messages)
 {
     if (!child.name.equals("comment"))
-        return 0;
+        return ApplyResult::unknown();
     Text plain;
     switch (richTextKind(child, &plain)) {
     case 1:
         comment = plain;
-        return 1;
+        return ApplyResult::taken(1);
     case -1:
         commentElement = child.clone();
-        return 1;
+        return ApplyResult::taken(1);
     default:
         if (hasName()) {
             messages.append(names.at(0));
@@ -46,7 +53,7 @@ int NamedObject::applyChild(XmlElement& child, Text& messages)
         messages.append("unerlaubte Tags (Zeile ");
         appendInt(messages, child.line);
         messages.append(")\n");
-        return -2;
+        return ApplyResult::malformed();
     }
 }
 
@@ -58,7 +65,7 @@ const char* NamedObject::displayName() const
 
 const char* NamedObject::attributeName(int k) const
 {
-    return k >= 1 && k <= NamedAttributeCount ? attributeNames[k] : "";
+    return attributes().nameOf(k);
 }
 
 bool NamedObject::copyFirstName(Text& out) const

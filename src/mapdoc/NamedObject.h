@@ -8,6 +8,7 @@
 // they do not know to this class. The only child is `comment`.
 
 #include "foundation/Text.h"
+#include "xml/AttributeTable.h"
 #include "xml/DocumentObject.h"
 #include "xml/NameList.h"
 #include "xml/XmlNode.h"
@@ -29,11 +30,12 @@ public:
     ~NamedObject() override;
 
     // 1 `name`: addNames; 2 `comment`: whitespace collapsed and trimmed, a non-empty text
-    // discards a formatted comment read before. 0 for other names.
-    int applyAttribute(const Text& name, const Text& value) override;
+    // discards a formatted comment read before. unknown() for other names.
+    ApplyResult applyAttribute(const Text& name, const Text& value) override;
     // `comment`: plain text becomes the comment, formatted text is kept as a deep copy; other
-    // markup appends "<first name>, unerlaubte Tags (Zeile N)\n" and gives -2. 0 for other tags.
-    int applyChild(XmlElement& child, Text& messages) override;
+    // markup appends "<first name>, unerlaubte Tags (Zeile N)\n" and is malformed(). unknown()
+    // for other tags.
+    ApplyResult applyChild(XmlElement& child, Text& messages) override;
     // The first name, or "".
     const char* displayName() const override;
     // "name" and "comment" for 1 and 2, "" otherwise.
@@ -50,10 +52,14 @@ public:
     // with trailing whitespace removed, and `written` is set.
     void writeComment(Text& out, bool& written) const;
 
-    // The attribute table of this class, entries 1 and 2 (index 0 unused).
-    static const char* const attributeNames[NamedAttributeCount + 1];
-
     NameList names;
     Text comment;
     std::unique_ptr<XmlElement> commentElement;
+
+protected:
+    // The attribute table that derived classes build theirs on.
+    static const AttributeTable<NamedObject>& attributes();
+
+private:
+    bool applyComment(const Text& value, int k);
 };

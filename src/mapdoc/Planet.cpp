@@ -3,7 +3,6 @@
 #include "foundation/NumberFormat.h"
 #include "mapdoc/SearchIndex.h"
 #include "mapdoc/StarSystem.h"
-#include "xml/KeywordIndex.h"
 #include "xml/TextContent.h"
 #include "xml/ValueParsers.h"
 
@@ -13,44 +12,8 @@ namespace {
 
 enum PlanetAttribute : int {
     AttrNumber = 3,
-    AttrType,
-    AttrMoons,
-    AttrDistance,
-    AttrAphelion,
-    AttrPerihelion,
-    AttrEccentricity,
-    AttrInclination,
-    AttrRevolution,
-    AttrDiameter,
-    AttrRadius,
-    AttrRotation,
-    AttrGravity,
-    AttrObliquity,
-    AttrMass,
-    AttrTemperatureMin,
-    AttrTemperatureMax,
-    AttrTemperatureAvg,
-    AttrAtmosphere,
-    AttrHeightMax,
-    AttrCapital,
-    AttrCities,
-    AttrOceans,
-    AttrStreams,
-    AttrMountains,
-    AttrContinents,
-    AttrMainworld,
+    AttrDiameter = 12,
 };
-
-const char* const planetAttributeNames[] = {
-    "name",         "comment",         "number",          "type",            "moons",
-    "distance",     "aphelion",        "perihelion",      "eccentricity",    "inclination",
-    "revolution",   "diameter",        "radius",          "rotation",        "gravity",
-    "obliquity",    "mass",            "temperature_min", "temperature_max", "temperature_avg",
-    "atmosphere",   "heightMax",       "capital",         "cities",          "oceans",
-    "streams",      "mountains",       "continents",      "mainworld",
-};
-constexpr int planetAttributeCount =
-    static_cast<int>(sizeof planetAttributeNames / sizeof planetAttributeNames[0]);
 
 // Child tags: the single-name forms, then the list forms, in the order of the lists they fill.
 const char* const placeTags[] = {"continent", "city", "ocean", "stream", "mountain"};
@@ -114,148 +77,126 @@ Planet::~Planet()
         system->mainWorld = nullptr;
 }
 
+const AttributeTable<Planet>& Planet::attributes()
+{
+    using R = ValueReader;
+    using L = ValueLimits;
+    static const AttributeTable<Planet> table(NamedObject::attributes(), {
+        {"number", R::Unsigned, {}, &Planet::number},
+        {"type", R::Text, {}, &Planet::type},
+        {"moons", R::Custom, {}, &Planet::applyMoonCount},
+        {"distance", R::Distance, L::above(0).finite(), &Planet::distance},
+        {"aphelion", R::Distance, L::above(0).finite(), &Planet::aphelion},
+        {"perihelion", R::Distance, L::above(0).finite(), &Planet::perihelion},
+        {"eccentricity", R::Double, L::atLeastBelow(0, 1), &Planet::eccentricity},
+        {"inclination", R::Angle, L::anyFinite(), &Planet::inclination},
+        {"revolution", R::Double, L::above(0).finite(), &Planet::revolution},
+        {"diameter", R::Custom, {}, &Planet::applySize},
+        {"radius", R::Custom, {}, &Planet::applySize},
+        {"rotation", R::Custom, {}, &Planet::applyRotation},
+        {"gravity", R::Double, L::above(0).finite(), &Planet::gravity},
+        {"obliquity", R::Angle, L::atLeast(0).finite(), &Planet::obliquity},
+        {"mass", R::PlanetMass, L::above(0).finite(), &Planet::mass},
+        {"temperature_min", R::Temperature, {}, &Planet::temperatureMin},
+        {"temperature_max", R::Temperature, {}, &Planet::temperatureMax},
+        {"temperature_avg", R::Temperature, {}, &Planet::temperatureAvg},
+        {"atmosphere", R::Text, {}, &Planet::atmosphere},
+        {"heightMax", R::Double, L::atLeast(0).finite(), &Planet::heightMax},
+        {"capital", R::Text, {}, &Planet::capital},
+        {"cities", R::Names, {}, &Planet::cities},
+        {"oceans", R::Names, {}, &Planet::oceans},
+        {"streams", R::Names, {}, &Planet::streams},
+        {"mountains", R::Names, {}, &Planet::mountains},
+        {"continents", R::Names, {}, &Planet::continents},
+        {"mainworld", R::Custom, {}, &Planet::applyMainWorld},
+    });
+    return table;
+}
+
 const char* Planet::attributeName(int k) const
 {
-    return (k >= 1 && k <= planetAttributeCount) ? planetAttributeNames[k - 1] : "";
+    return attributes().nameOf(k);
 }
 
-int Planet::applyAttribute(const Text& name, const Text& value)
+ApplyResult Planet::applyAttribute(const Text& name, const Text& value)
 {
-    // `name` and `comment` (the first two entries) belong to NamedObject.
-    static const KeywordIndex attributeIndex(planetAttributeNames + AttrNumber - 1, planetAttributeCount - AttrNumber + 1);
-    const int found = attributeIndex.find(name.c_str());
-    const int k = found >= 0 ? AttrNumber + found : 0;
-    if (k == 0)
-        return NamedObject::applyAttribute(name, value);
+    // Held here, not fetched for every attribute: one of the hot paths of a load.
+    static const AttributeTable<Planet>& table = attributes();
+    return table.apply(*this, name, value);
+}
 
-    const char* v = value.c_str();
+bool Planet::applyMoonCount(const Text& value, int)
+{
+    if (value.equals("oo")) {
+        moonCount = ManyMoons;
+        return true;
+    }
+    int32_t n = 0;
+    if (parseInt(value.c_str(), n) != ParseOk)
+        return false;
+    moonCount = n;
+    return true;
+}
+
+bool Planet::applySize(const Text& value, int k)
+{
+    // Diameter or radius, not both.
     double x = 0;
-    // The parsers leave x alone on failure; every check below is on a successful parse.
-    auto positive = [&](int status) { return status == ParseOk && x > 0; };
-    switch (k) {
-    case AttrNumber: {
-        uint32_t n = 0;
-        if (parseUnsigned(v, n) != ParseOk)
-            return -k;
-        number = n;
-        return k;
-    }
-    case AttrType: type = value; return k;
-    case AttrMoons: {
-        if (value.equals("oo")) {
-            moonCount = ManyMoons;
-            return k;
-        }
-        int32_t n = 0;
-        if (parseInt(v, n) != ParseOk)
-            return -k;
-        moonCount = n;
-        return k;
-    }
-    case AttrDistance:
-    case AttrAphelion:
-    case AttrPerihelion:
-        if (!positive(parseDistance(v, x)))
-            return -k;
-        (k == AttrDistance ? distance : k == AttrAphelion ? aphelion : perihelion) = x;
-        return k;
-    case AttrEccentricity:
-        if (parseDouble(v, x) != ParseOk || !(x >= 0 && x < 1))
-            return -k;
-        eccentricity = x;
-        return k;
-    case AttrInclination:
-        if (parseAngle(v, x) != ParseOk)
-            return -k;
-        inclination = x;
-        return k;
-    case AttrRevolution:
-        if (!positive(parseDouble(v, x)))
-            return -k;
-        revolution = x;
-        return k;
-    case AttrDiameter:
-        if (!positive(parseDouble(v, x)) || radius > 0)
-            return -k;
+    if (parseDouble(value.c_str(), x) != ParseOk || !(x > 0) || !std::isfinite(x))
+        return false;
+    if (k == AttrDiameter) {
+        if (radius > 0)
+            return false;
         diameter = x;
         radius = x / 2;
-        return k;
-    case AttrRadius:
-        if (!positive(parseDouble(v, x)) || diameter > 0)
-            return -k;
+    } else {
+        if (diameter > 0)
+            return false;
         radius = x;
         diameter = 2 * x;
-        return k;
-    case AttrRotation:
-        if (parseDouble(v, x) != ParseOk || x == 0)
-            return -k;
-        rotation = x;
-        return k;
-    case AttrGravity:
-        if (!positive(parseDouble(v, x)))
-            return -k;
-        gravity = x;
-        return k;
-    case AttrObliquity:
-        if (parseAngle(v, x) != ParseOk || !(x >= 0))
-            return -k;
-        obliquity = x;
-        return k;
-    case AttrMass:
-        if (!positive(parseMass(v, x, MassUnit::Planet)))
-            return -k;
-        mass = x;
-        return k;
-    case AttrTemperatureMin:
-    case AttrTemperatureMax:
-    case AttrTemperatureAvg:
-        if (parseTemperature(v, x) != ParseOk)
-            return -k;
-        (k == AttrTemperatureMin ? temperatureMin : k == AttrTemperatureMax ? temperatureMax : temperatureAvg) = x;
-        return k;
-    case AttrAtmosphere: atmosphere = value; return k;
-    case AttrHeightMax:
-        if (parseDouble(v, x) != ParseOk || !(x >= 0))
-            return -k;
-        heightMax = x;
-        return k;
-    case AttrCapital: capital = value; return k;
-    case AttrCities: cities.addNames(value); return k;
-    case AttrOceans: oceans.addNames(value); return k;
-    case AttrStreams: streams.addNames(value); return k;
-    case AttrMountains: mountains.addNames(value); return k;
-    case AttrContinents: continents.addNames(value); return k;
-    case AttrMainworld: {
-        bool flag = false;
-        if (parseBool(v, flag) != ParseOk)
-            return -k;
-        if (flag) {
-            if (system == nullptr || system->mainWorld != nullptr)
-                return -k;
-            system->mainWorld = this;
-            mainWorld = true;
-        }
-        return k;
     }
-    default: return 0;
-    }
+    return true;
 }
 
-int Planet::applyChild(XmlElement& child, Text& messages)
+bool Planet::applyRotation(const Text& value, int)
+{
+    // Hours, negative for a retrograde rotation; 0 would mean "not given".
+    double x = 0;
+    if (parseDouble(value.c_str(), x) != ParseOk || x == 0)
+        return false;
+    rotation = x;
+    return true;
+}
+
+bool Planet::applyMainWorld(const Text& value, int)
+{
+    bool flag = false;
+    if (parseBool(value.c_str(), flag) != ParseOk)
+        return false;
+    if (flag) {
+        if (system == nullptr || system->mainWorld != nullptr)
+            return false;
+        system->mainWorld = this;
+        mainWorld = true;
+    }
+    return true;
+}
+
+ApplyResult Planet::applyChild(XmlElement& child, Text& messages)
 {
     if (child.name.equals("moon") && nesting_ < MaxMoonNesting) {
         auto moon = std::make_unique<Planet>(child, messages, system, this);
         if (!moon->valid)
-            return -1;
+            return ApplyResult::refused(1);
         moons.push_back(std::move(moon));
-        return 1;
+        return ApplyResult::taken(1);
     }
     NameList* lists[] = {&continents, &cities, &oceans, &streams, &mountains};
     for (int i = 0; i < 5; ++i) {
         if (child.name.equals(placeTags[i]))
-            return addTextAsName(child, *lists[i]) ? 2 + i : -2;
+            return addTextAsName(child, *lists[i]) ? ApplyResult::taken(2 + i) : ApplyResult::malformed();
         if (child.name.equals(placeListTags[i]))
-            return addTextAsNames(child, *lists[i]) ? 7 + i : -2;
+            return addTextAsNames(child, *lists[i]) ? ApplyResult::taken(7 + i) : ApplyResult::malformed();
     }
     return NamedObject::applyChild(child, messages);
 }

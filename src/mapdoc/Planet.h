@@ -56,8 +56,8 @@ public:
     Planet(XmlElement& element, Text& messages, StarSystem* system, Planet* parent);
     ~Planet() override;
 
-    int applyAttribute(const Text& name, const Text& value) override;
-    int applyChild(XmlElement& child, Text& messages) override;
+    ApplyResult applyAttribute(const Text& name, const Text& value) override;
+    ApplyResult applyChild(XmlElement& child, Text& messages) override;
     const char* attributeName(int k) const override;
 
     bool isMoon() const { return parent != nullptr; }
@@ -108,5 +108,11 @@ public:
     bool mainWorld = false;
 
 private:
+    static const AttributeTable<Planet>& attributes();
+    bool applyMoonCount(const Text& value, int k);
+    bool applySize(const Text& value, int k);
+    bool applyRotation(const Text& value, int k);
+    bool applyMainWorld(const Text& value, int k);
+
     int nesting_ = 0; // 0 for a planet, 1 for its moons, 2 for their moons, ...
 };

@@ -7,6 +7,7 @@
 #include "mapdoc/Library.h"
 #include "mapdoc/ShapeScenery.h"
 #include "mapdoc/SphereScenery.h"
+#include "xml/KeywordIndex.h"
 #include "xml/ValueParsers.h"
 
 #include <cmath>
@@ -76,7 +77,8 @@ std::unique_ptr<Scenery> Scenery::create(XmlElement& element, Text& messages, co
     }
 
     std::unique_ptr<Scenery> object;
-    switch (lookupKeyword(defining->attribute("class").c_str(), classKeywords)) {
+    static const KeywordIndex classIndex(classKeywords);
+    switch (lookupKeyword(defining->attribute("class").c_str(), classIndex)) {
     case 0:
         object = std::make_unique<ShapeScenery>(map, true);
         break;
@@ -114,60 +116,44 @@ void Scenery::readElement(XmlElement& element, Text& messages, uint64_t required
     checkChildren(element, messages);
 }
 
-int Scenery::applyAttribute(const Text& name, const Text& value)
+const AttributeTable<Scenery>& Scenery::attributes()
 {
-    int count = 0;
-    const char* const* table = attributeTable(count);
-    int k = 0;
-    for (int i = AttrClass; i <= CommonAttributeCount && i <= count; ++i) {
-        if (name.equals(table[i])) {
-            k = i;
-            break;
-        }
-    }
-    const char* v = value.c_str();
-    switch (k) {
-    case AttrClass:
-    case AttrLookup:
+    using R = ValueReader;
+    using L = ValueLimits;
+    static const AttributeTable<Scenery> table(NamedObject::attributes(), {
         // Both were looked at when the object was chosen.
-        return k;
-    case AttrDensity: {
-        float p[3];
-        if (!readNonNegativeVector(v, p))
-            return -k;
-        for (int i = 0; i < 3; ++i)
-            density[i] = densityComponent(p[i]);
-        return k;
-    }
-    case AttrClouds: {
-        bool on = false;
-        if (parseBool(v, on) != ParseOk)
-            return -k;
-        clouds = on;
-        return k;
-    }
-    case AttrBrightness: {
-        float f = 0.0f;
-        if (parseFloat(v, f) != ParseOk || !(f > 0.0f))
-            return -k;
-        brightness = f;
-        return k;
-    }
-    default:
-        return NamedObject::applyAttribute(name, value);
-    }
+        {"class", R::Ignored},
+        {"lookup", R::Ignored},
+        {"density", R::Custom, {}, &Scenery::applyDensity},
+        {"clouds", R::Bool, {}, &Scenery::clouds},
+        {"brightness", R::Float, L::above(0), &Scenery::brightness},
+    });
+    return table;
 }
 
-int Scenery::applyChild(XmlElement&, Text&)
+ApplyResult Scenery::applyAttribute(const Text& name, const Text& value)
 {
-    return 0;
+    return attributes().apply(*this, name, value);
+}
+
+bool Scenery::applyDensity(const Text& value, int)
+{
+    float p[3];
+    if (!readNonNegativeVector(value.c_str(), p))
+        return false;
+    for (int i = 0; i < 3; ++i)
+        density[i] = densityComponent(p[i]);
+    return true;
+}
+
+ApplyResult Scenery::applyChild(XmlElement&, Text&)
+{
+    return ApplyResult::unknown();
 }
 
 const char* Scenery::attributeName(int k) const
 {
-    int count = 0;
-    const char* const* table = attributeTable(count);
-    return k >= 1 && k <= count ? table[k] : "";
+    return attributes().nameOf(k);
 }
 
 void Scenery::resetDefaults()

@@ -59,9 +59,9 @@ public:
                                            const MapDocument& map);
 
     // Attributes 3 to 7; `name`, `comment` and unknown names go to NamedObject.
-    int applyAttribute(const Text& name, const Text& value) override;
+    ApplyResult applyAttribute(const Text& name, const Text& value) override;
     // A scenery element takes no child elements.
-    int applyChild(XmlElement& child, Text& messages) override;
+    ApplyResult applyChild(XmlElement& child, Text& messages) override;
     const char* attributeName(int k) const override;
 
     // Back to the defaults of the class.
@@ -95,8 +95,6 @@ public:
 protected:
     explicit Scenery(const MapDocument& map) : map_(map) {}
 
-    // The attribute names of the class, entries 1 up to the class's count (index 0 unused).
-    virtual const char* const* attributeTable(int& count) const = 0;
     // The class's required attributes when read from its defining element.
     virtual uint64_t requiredMask() const = 0;
     // Work after all elements were read (defaults that depend on other values).
@@ -108,6 +106,12 @@ protected:
     uint64_t countFor(int level, uint64_t n) const;
 
     const MapDocument& map_;
+
+    // The attribute table that the classes build theirs on.
+    static const AttributeTable<Scenery>& attributes();
+
+private:
+    bool applyDensity(const Text& value, int k);
 };
 
 // Random points of the unit ball (rejection from [-1, 1]^3) and the variant multiplied by its

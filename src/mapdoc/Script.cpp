@@ -4,14 +4,13 @@
 #include "mapdoc/ElementValues.h"
 #include "mapdoc/Library.h"
 #include "mapdoc/MapDocument.h"
+#include "xml/KeywordIndex.h"
 #include "xml/TextContent.h"
 #include "xml/ValueParsers.h"
 
 const char* const Script::stepTags[6] = {"move", "wait", "text", "mark", "flag", "phase"};
 
 namespace {
-
-const char* const scriptAttributeNames[Script::ScriptAttributeCount + 1] = {"", "name", "lookup"};
 
 enum : int {
     StepMove = 1,
@@ -53,16 +52,23 @@ Script::Script(XmlElement& element, Text& messages, const MapDocument& map, cons
 
 Script::~Script() = default;
 
-const char* Script::attributeName(int k) const
+const AttributeTable<Script>& Script::attributes()
 {
-    return k >= 1 && k <= ScriptAttributeCount ? scriptAttributeNames[k] : "";
+    // Taken when the script is constructed. It shares its number with `comment`.
+    static const AttributeTable<Script> table(AttrLookup, {{"lookup", ValueReader::Ignored}});
+    return table;
 }
 
-int Script::applyAttribute(const Text& name, const Text& value)
+const char* Script::attributeName(int k) const
 {
-    if (name.equals("lookup"))
-        return AttrLookup;
-    return NamedObject::applyAttribute(name, value);
+    const char* name = attributes().nameOf(k);
+    return *name != '\0' ? name : NamedObject::attributeName(k);
+}
+
+ApplyResult Script::applyAttribute(const Text& name, const Text& value)
+{
+    const ApplyResult result = attributes().apply(*this, name, value);
+    return result.isKnown() ? result : NamedObject::applyAttribute(name, value);
 }
 
 void Script::transform(const Vec3& origin, float factor)
@@ -71,9 +77,10 @@ void Script::transform(const Vec3& origin, float factor)
         step->transform(origin, factor);
 }
 
-int Script::applyChild(XmlElement& child, Text& messages)
+ApplyResult Script::applyChild(XmlElement& child, Text& messages)
 {
-    const int k = lookupKeyword(child.name.c_str(), stepTags) + 1;
+    static const KeywordIndex stepIndex(stepTags);
+    const int k = lookupKeyword(child.name.c_str(), stepIndex) + 1;
     if (k == 0)
         return NamedObject::applyChild(child, messages);
 
@@ -85,14 +92,14 @@ int Script::applyChild(XmlElement& child, Text& messages)
     if (periodText.isEmpty()) {
         if (k == StepWait) {
             reportMissingAttribute(child, messages, "period");
-            return -StepWait;
+            return ApplyResult::refused(StepWait);
         }
     } else {
         float seconds = 0.0f;
         if (parseFloat(periodText.c_str(), seconds) != ParseOk || !(seconds >= 0.0f)
             || !(static_cast<double>(seconds) * 1000.0 + 0.5 < 4294967296.0)) {
             reportAttributeError(child, messages, "period", periodText);
-            return -k;
+            return ApplyResult::refused(k);
         }
         period = static_cast<uint32_t>(static_cast<double>(seconds) * 1000.0 + 0.5);
     }
@@ -103,7 +110,7 @@ int Script::applyChild(XmlElement& child, Text& messages)
     case StepWait:
         if (period != 0)
             steps.push_back(std::make_unique<WaitStep>(period));
-        return StepWait;
+        return ApplyResult::taken(StepWait);
     case StepText:
         return readText(child, messages, period);
     case StepMark:
@@ -115,12 +122,12 @@ int Script::applyChild(XmlElement& child, Text& messages)
     }
 }
 
-int Script::readMove(XmlElement& child, Text& messages, uint32_t period)
+ApplyResult Script::readMove(XmlElement& child, Text& messages, uint32_t period)
 {
     auto step = std::make_unique<MoveStep>(period);
     auto fail = [&](const char* attribute, const Text& value) {
         reportAttributeError(child, messages, attribute, value);
-        return -StepMove;
+        return ApplyResult::refused(StepMove);
     };
 
     const Text& lookat = child.attribute("lookat");
@@ -143,12 +150,12 @@ int Script::readMove(XmlElement& child, Text& messages, uint32_t period)
     const Text& lookTransText = child.attribute("lookTrans");
     const bool hasLookTrans = !lookTransText.isEmpty();
     // Translations are plain vectors, stored with the vertical component second as positions are.
-    if (hasLookTrans && !readSwappedVector(lookTransText.c_str(), lookTrans))
+    if (hasLookTrans && (!readSwappedVector(lookTransText.c_str(), lookTrans) || !isFiniteVec(lookTrans)))
         return fail("lookTrans", lookTransText);
     Vec3 camTrans;
     const Text& camTransText = child.attribute("camTrans");
     const bool hasCamTrans = !camTransText.isEmpty();
-    if (hasCamTrans && !readSwappedVector(camTransText.c_str(), camTrans))
+    if (hasCamTrans && (!readSwappedVector(camTransText.c_str(), camTrans) || !isFiniteVec(camTrans)))
         return fail("camTrans", camTransText);
 
     // A translation without its point has nothing to move.
@@ -165,21 +172,21 @@ int Script::readMove(XmlElement& child, Text& messages, uint32_t period)
         step->dist = d;
     }
     steps.push_back(std::move(step));
-    return StepMove;
+    return ApplyResult::taken(StepMove);
 }
 
-int Script::readText(XmlElement& child, Text& messages, uint32_t period)
+ApplyResult Script::readText(XmlElement& child, Text& messages, uint32_t period)
 {
     if (child.children.empty() || richTextKind(child) == 0) {
         messagePrefix(child, messages);
         messages.append("Fehler im Text\n");
-        return -StepText;
+        return ApplyResult::refused(StepText);
     }
     steps.push_back(std::make_unique<TextStep>(period, child.clone()));
-    return StepText;
+    return ApplyResult::taken(StepText);
 }
 
-int Script::readMark(XmlElement& child, Text& messages)
+ApplyResult Script::readMark(XmlElement& child, Text& messages)
 {
     StellarObject* object = nullptr;
     if (child.hasAttribute("object")) {
@@ -187,7 +194,7 @@ int Script::readMark(XmlElement& child, Text& messages)
         object = map_.findObject(name);
         if (object == nullptr) {
             reportAttributeError(child, messages, "object", name);
-            return -StepMark;
+            return ApplyResult::refused(StepMark);
         }
     }
     bool info = false;
@@ -195,39 +202,39 @@ int Script::readMark(XmlElement& child, Text& messages)
         const Text& value = child.attribute("info");
         if (parseBool(value.c_str(), info) != ParseOk) {
             reportAttributeError(child, messages, "info", value);
-            return -StepMark;
+            return ApplyResult::refused(StepMark);
         }
     }
     steps.push_back(std::make_unique<MarkStep>(object, info));
-    return StepMark;
+    return ApplyResult::taken(StepMark);
 }
 
-int Script::readFlag(XmlElement& child, Text& messages)
+ApplyResult Script::readFlag(XmlElement& child, Text& messages)
 {
     const Text& name = child.attribute("name");
     const int index = name.isEmpty() ? -1 : Settings::indexOfBool(name.c_str());
     if (index < 0) {
         reportAttributeError(child, messages, "name", name);
-        return -StepFlag;
+        return ApplyResult::refused(StepFlag);
     }
     const Text& value = child.attribute("value");
     bool on = false;
     if (parseBool(value.c_str(), on) != ParseOk) {
         reportAttributeError(child, messages, "value", value);
-        return -StepFlag;
+        return ApplyResult::refused(StepFlag);
     }
     steps.push_back(std::make_unique<FlagStep>(index, on));
-    return StepFlag;
+    return ApplyResult::taken(StepFlag);
 }
 
-int Script::readPhase(XmlElement& child, Text& messages)
+ApplyResult Script::readPhase(XmlElement& child, Text& messages)
 {
     const Text& text = child.attribute("number");
     int32_t number = 0;
     if (parseInt(text.c_str(), number) != ParseOk || number < 0 || number > map_.phases) {
         reportAttributeError(child, messages, "number", text);
-        return -StepPhase;
+        return ApplyResult::refused(StepPhase);
     }
     steps.push_back(std::make_unique<PhaseStep>(number >= 1 ? number - 1 : 0));
-    return StepPhase;
+    return ApplyResult::taken(StepPhase);
 }

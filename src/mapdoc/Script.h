@@ -41,10 +41,10 @@ public:
     ~Script() override;
 
     // `lookup` (2; taken at construction), `name` and `comment` (NamedObject).
-    int applyAttribute(const Text& name, const Text& value) override;
+    ApplyResult applyAttribute(const Text& name, const Text& value) override;
     // A step element: its number when taken, minus its number when it failed. Other tags go to
     // NamedObject.
-    int applyChild(XmlElement& child, Text& messages) override;
+    ApplyResult applyChild(XmlElement& child, Text& messages) override;
     // "name" and "lookup".
     const char* attributeName(int k) const override;
 
@@ -54,11 +54,12 @@ public:
     std::vector<std::unique_ptr<ScriptStep>> steps;
 
 private:
-    int readMove(XmlElement& child, Text& messages, uint32_t period);
-    int readText(XmlElement& child, Text& messages, uint32_t period);
-    int readMark(XmlElement& child, Text& messages);
-    int readFlag(XmlElement& child, Text& messages);
-    int readPhase(XmlElement& child, Text& messages);
+    static const AttributeTable<Script>& attributes();
+    ApplyResult readMove(XmlElement& child, Text& messages, uint32_t period);
+    ApplyResult readText(XmlElement& child, Text& messages, uint32_t period);
+    ApplyResult readMark(XmlElement& child, Text& messages);
+    ApplyResult readFlag(XmlElement& child, Text& messages);
+    ApplyResult readPhase(XmlElement& child, Text& messages);
 
     const MapDocument& map_;
 };

@@ -8,11 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-const char* const ShapeScenery::attributeNames[DiskAttributeCount + 1] = {
-    "",        "name",   "comment",  "class",       "lookup", "density", "clouds",
-    "brightness", "center", "axes", "rotation", "orientation", "kernel",
-};
-
 namespace {
 
 constexpr uint64_t bit(int k)
@@ -124,70 +119,77 @@ ShapeScenery::ShapeScenery(const MapDocument& map, bool disk) : Scenery(map), di
     prepareShape();
 }
 
-const char* const* ShapeScenery::attributeTable(int& count) const
-{
-    count = disk_ ? DiskAttributeCount : EllipsoidAttributeCount;
-    return attributeNames;
-}
-
 uint64_t ShapeScenery::requiredMask() const
 {
     return bit(AttrClass) | bit(AttrCenter) | bit(AttrAxes);
 }
 
-int ShapeScenery::applyAttribute(const Text& name, const Text& value)
+const AttributeTable<ShapeScenery>& ShapeScenery::attributes() const
 {
-    const int count = disk_ ? DiskAttributeCount : EllipsoidAttributeCount;
-    int k = 0;
-    for (int i = AttrCenter; i <= count; ++i) {
-        if (name.equals(attributeNames[i])) {
-            k = i;
-            break;
-        }
-    }
+    using R = ValueReader;
+    static const AttributeTable<ShapeScenery>::Row rows[] = {
+        {"center", R::Custom, {}, &ShapeScenery::applyCenter},
+        {"axes", R::Custom, {}, &ShapeScenery::applyAxes},
+        {"rotation", R::SceneAngles, ValueLimits::anyFinite(), &ShapeScenery::rotation},
+        {"orientation", R::SceneVector, ValueLimits::anyFinite(), &ShapeScenery::orientation},
+        {"kernel", R::Custom, {}, &ShapeScenery::applyKernel},
+    };
+    // The kernel belongs to disks: an ellipsoid's table ends before it.
+    static const AttributeTable<ShapeScenery> disk(Scenery::attributes(), rows, DiskAttributeCount - AttrCenter + 1);
+    static const AttributeTable<ShapeScenery> ellipsoid(Scenery::attributes(), rows,
+                                                        EllipsoidAttributeCount - AttrCenter + 1);
+    return disk_ ? disk : ellipsoid;
+}
+
+ApplyResult ShapeScenery::applyAttribute(const Text& name, const Text& value)
+{
+    return attributes().apply(*this, name, value);
+}
+
+const char* ShapeScenery::attributeName(int k) const
+{
+    return attributes().nameOf(k);
+}
+
+bool ShapeScenery::applyCenter(const Text& value, int)
+{
+    Vec3 p;
+    if (!map_.resolvePosition(value, p))
+        return false;
+    center = p;
+    return true;
+}
+
+bool ShapeScenery::applyAxes(const Text& value, int)
+{
+    float p[3];
+    if (!readNonNegativeVector(value.c_str(), p) || !isFiniteVec({p[0], p[1], p[2]}))
+        return false;
+    axes = {p[0], p[2], p[1]};
+    return true;
+}
+
+bool ShapeScenery::applyKernel(const Text& value, int)
+{
+    // A radius and a fraction; a radius alone keeps the fraction read before.
     const char* v = value.c_str();
-    switch (k) {
-    case AttrCenter: {
-        Vec3 p;
-        if (!map_.resolvePosition(value, p))
-            return -k;
-        center = p;
-        return k;
+    float values[2] = {0.0f, kernelFraction};
+    int n = 0;
+    if (parseFloatList(v, values, 2, n, nullptr) != ParseOk) {
+        const char* end = nullptr;
+        if (n != 1 || parseFloatList(v, values, 1, n, &end) != ParseOk || !onlyWhitespace(end))
+            return false;
     }
-    case AttrAxes: {
-        float p[3];
-        if (!readNonNegativeVector(v, p))
-            return -k;
-        axes = {p[0], p[2], p[1]};
-        return k;
+    if (!(values[0] >= 0.0f) || !(values[1] >= 0.0f && values[1] <= 1.0f))
+        return false;
+    kernelRadius = values[0];
+    kernelFraction = values[1];
+    if (kernelRadius == 0.0f || kernelFraction == 0.0f) {
+        kernelRadius = 0.0f;
+        kernelFraction = 0.0f;
     }
-    case AttrRotation:
-        return readSwappedVector(v, rotation, VectorMode::Angle) ? k : -k;
-    case AttrOrientation:
-        return readSwappedVector(v, orientation) ? k : -k;
-    case AttrKernel: {
-        // A radius and a fraction; a radius alone keeps the fraction read before.
-        float values[2] = {0.0f, kernelFraction};
-        int n = 0;
-        if (parseFloatList(v, values, 2, n, nullptr) != ParseOk) {
-            const char* end = nullptr;
-            if (n != 1 || parseFloatList(v, values, 1, n, &end) != ParseOk || !onlyWhitespace(end))
-                return -k;
-        }
-        if (!(values[0] >= 0.0f) || !(values[1] >= 0.0f && values[1] <= 1.0f))
-            return -k;
-        kernelRadius = values[0];
-        kernelFraction = values[1];
-        if (kernelRadius == 0.0f || kernelFraction == 0.0f) {
-            kernelRadius = 0.0f;
-            kernelFraction = 0.0f;
-        }
-        kernelGiven = true;
-        return k;
-    }
-    default:
-        return Scenery::applyAttribute(name, value);
-    }
+    kernelGiven = true;
+    return true;
 }
 
 void ShapeScenery::resetDefaults()

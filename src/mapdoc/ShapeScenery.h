@@ -37,7 +37,8 @@ public:
 
     ShapeScenery(const MapDocument& map, bool disk);
 
-    int applyAttribute(const Text& name, const Text& value) override;
+    ApplyResult applyAttribute(const Text& name, const Text& value) override;
+    const char* attributeName(int k) const override;
     void resetDefaults() override;
     int classKind() const override { return KindShape; }
     void toScene(const Vec3& mapCentre, float sceneScale) override;
@@ -49,8 +50,6 @@ public:
 
     bool isDisk() const { return disk_; }
     const Transform& transform() const { return transform_; }
-
-    static const char* const attributeNames[DiskAttributeCount + 1];
 
     Vec3 center;
     Vec3 axes;
@@ -66,12 +65,15 @@ public:
     float profile2 = 0.0f;
 
 protected:
-    const char* const* attributeTable(int& count) const override;
     uint64_t requiredMask() const override;
     void finishReading() override;
     void emitPoints(const PointCallback& emit, int level) const override;
 
 private:
+    const AttributeTable<ShapeScenery>& attributes() const;
+    bool applyCenter(const Text& value, int k);
+    bool applyAxes(const Text& value, int k);
+    bool applyKernel(const Text& value, int k);
     void prepareShape();
 
     bool disk_;

@@ -6,10 +6,6 @@
 
 #include <cmath>
 
-const char* const SphereScenery::attributeNames[SphereAttributeCount + 1] = {
-    "", "name", "comment", "class", "lookup", "density", "clouds", "brightness", "center", "radius",
-};
-
 namespace {
 
 constexpr uint64_t bit(int k)
@@ -19,34 +15,39 @@ constexpr uint64_t bit(int k)
 
 } // namespace
 
-const char* const* SphereScenery::attributeTable(int& count) const
-{
-    count = SphereAttributeCount;
-    return attributeNames;
-}
-
 uint64_t SphereScenery::requiredMask() const
 {
     return bit(AttrClass) | bit(AttrCenter) | bit(AttrRadius);
 }
 
-int SphereScenery::applyAttribute(const Text& name, const Text& value)
+const AttributeTable<SphereScenery>& SphereScenery::attributes()
 {
-    if (name.equals(attributeNames[AttrCenter])) {
-        Vec3 p;
-        if (!map_.resolvePosition(value, p))
-            return -AttrCenter;
-        center = p;
-        return AttrCenter;
-    }
-    if (name.equals(attributeNames[AttrRadius])) {
-        float f = 0.0f;
-        if (parseFloat(value.c_str(), f) != ParseOk || !(f > 0.0f))
-            return -AttrRadius;
-        radius = f;
-        return AttrRadius;
-    }
-    return Scenery::applyAttribute(name, value);
+    using R = ValueReader;
+    using L = ValueLimits;
+    static const AttributeTable<SphereScenery> table(Scenery::attributes(), {
+        {"center", R::Custom, {}, &SphereScenery::applyCenter},
+        {"radius", R::Float, L::above(0), &SphereScenery::radius},
+    });
+    return table;
+}
+
+ApplyResult SphereScenery::applyAttribute(const Text& name, const Text& value)
+{
+    return attributes().apply(*this, name, value);
+}
+
+const char* SphereScenery::attributeName(int k) const
+{
+    return attributes().nameOf(k);
+}
+
+bool SphereScenery::applyCenter(const Text& value, int)
+{
+    Vec3 p;
+    if (!map_.resolvePosition(value, p))
+        return false;
+    center = p;
+    return true;
 }
 
 void SphereScenery::resetDefaults()

@@ -19,7 +19,8 @@ public:
 
     explicit SphereScenery(const MapDocument& map) : Scenery(map) {}
 
-    int applyAttribute(const Text& name, const Text& value) override;
+    ApplyResult applyAttribute(const Text& name, const Text& value) override;
+    const char* attributeName(int k) const override;
     void resetDefaults() override;
     int classKind() const override { return KindSphere; }
     void toScene(const Vec3& mapCentre, float sceneScale) override;
@@ -32,13 +33,14 @@ public:
     // float just below one third, so that a perfect cube gets one less than its cube root.
     static int gridSize(uint64_t n);
 
-    static const char* const attributeNames[SphereAttributeCount + 1];
-
     Vec3 center;
     float radius = 0.0f;
 
 protected:
-    const char* const* attributeTable(int& count) const override;
     uint64_t requiredMask() const override;
     void emitPoints(const PointCallback& emit, int level) const override;
+
+private:
+    static const AttributeTable<SphereScenery>& attributes();
+    bool applyCenter(const Text& value, int k);
 };

@@ -1,15 +1,17 @@
 #include "mapdoc/StarSystem.h"
 
+#include "foundation/Encoding.h"
 #include "foundation/InstallDir.h"
 #include "foundation/NumberFormat.h"
 #include "mapdoc/Library.h"
 #include "mapdoc/NameRegistry.h"
 #include "mapdoc/SearchIndex.h"
-#include "xml/KeywordIndex.h"
 #include "xml/ValueParsers.h"
 #include "xml/XmlReader.h"
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -20,8 +22,6 @@ enum SystemAttribute : int {
     AttrLookup,
     SystemAttributeCount = AttrLookup,
 };
-
-const char* const systemAttributeNames[] = {"planets", "mainworld", "file", "lookup"};
 
 enum SystemChild : int {
     ChildSun = 1,
@@ -69,6 +69,13 @@ const LookupRules systemLookupRules = {
     systemTypeConflict,
 };
 
+// Whether `path`, exactly as given (relative to the current folder), names a regular file.
+bool isRegularFile(const Text& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(cp1252ToUtf8(path.c_str()), error);
+}
+
 // Whether the upper-cased `text` begins with the upper-cased `prefix`.
 bool beginsWithUpper(const char* text, const char* prefix)
 {
@@ -98,58 +105,59 @@ StarSystem::~StarSystem()
     planets.clear();
 }
 
+const AttributeTable<StarSystem>& StarSystem::attributes()
+{
+    using R = ValueReader;
+    static const AttributeTable<StarSystem> table(StellarObject::attributes(), {
+        {"planets", R::Int, {}, &StarSystem::statedPlanets},
+        {"mainworld", R::Custom, {}, &StarSystem::applyMainWorldName},
+        // Followed when the element is read, before its attributes are applied.
+        {"file", R::Ignored},
+        {"lookup", R::Ignored},
+    });
+    return table;
+}
+
 const char* StarSystem::attributeName(int k) const
 {
-    if (k >= AttrPlanets && k <= SystemAttributeCount)
-        return systemAttributeNames[k - AttrPlanets];
-    return StellarObject::attributeName(k);
+    return attributes().nameOf(k);
 }
 
-int StarSystem::applyAttribute(const Text& name, const Text& value)
+ApplyResult StarSystem::applyAttribute(const Text& name, const Text& value)
 {
-    static const KeywordIndex attributeIndex(systemAttributeNames);
-    const int found = attributeIndex.find(name.c_str());
-    const int k = found >= 0 ? AttrPlanets + found : 0;
-    switch (k) {
-    case AttrPlanets: {
-        int32_t n = 0;
-        if (parseInt(value.c_str(), n) != ParseOk)
-            return -k;
-        statedPlanets = n;
-        return k;
-    }
-    case AttrMainworld:
-        if (!mainWorldName.isEmpty())
-            return -k;
-        mainWorldName = value;
-        return k;
-    case AttrFile:
-    case AttrLookup:
-        // Followed when the element is read, before its attributes are applied.
-        return k;
-    default: return StellarObject::applyAttribute(name, value);
-    }
+    // Held here, not fetched for every attribute: one of the hot paths of a load.
+    static const AttributeTable<StarSystem>& table = attributes();
+    return table.apply(*this, name, value);
 }
 
-int StarSystem::applyChild(XmlElement& child, Text& messages)
+bool StarSystem::applyMainWorldName(const Text& value, int)
+{
+    // Set at most once.
+    if (!mainWorldName.isEmpty())
+        return false;
+    mainWorldName = value;
+    return true;
+}
+
+ApplyResult StarSystem::applyChild(XmlElement& child, Text& messages)
 {
     if (child.name.equals("sun")) {
         auto sun = std::make_unique<Sun>(child, messages);
         if (!sun->valid)
-            return -2;
+            return ApplyResult::malformed();
         if (names.isEmpty() && sun->hasName())
             names.addName(sun->names.at(0));
         suns.push_back(std::move(sun));
-        return ChildSun;
+        return ApplyResult::taken(ChildSun);
     }
     if (child.name.equals("planet")) {
         auto planet = std::make_unique<Planet>(child, messages, this, nullptr);
         if (!planet->valid)
-            return -2;
+            return ApplyResult::malformed();
         if (names.isEmpty() && planet->hasName())
             names.addName(planet->names.at(0));
         planets.push_back(std::move(planet));
-        return ChildPlanet;
+        return ApplyResult::taken(ChildPlanet);
     }
     return StellarObject::applyChild(child, messages);
 }
@@ -194,13 +202,17 @@ bool StarSystem::readFile(XmlElement& element, Text& messages, const Text& path)
         messages.append("zu tiefe Datei-Verschachtelungstiefe\n");
         return false;
     }
-    auto reader = std::make_unique<XmlFileReader>(path);
-    if (reader->failed()) {
+    // Only a regular file is opened: opening a pipe or a device (a FIFO, /dev/stdin) waits for a
+    // writer that never comes, and the load would hang with no message.
+    std::unique_ptr<XmlFileReader> reader;
+    if (isRegularFile(path))
+        reader = std::make_unique<XmlFileReader>(path);
+    if (reader == nullptr || reader->failed()) {
         const Text found = findDataFile(path, "maps");
-        if (!found.isEmpty())
-            reader->reopen(found);
+        if (!found.isEmpty() && isRegularFile(found))
+            reader = std::make_unique<XmlFileReader>(found);
     }
-    if (reader->failed()) {
+    if (reader == nullptr || reader->failed()) {
         messages.append("SXSystem-Datei nicht ladbar: ");
         messages.append(path);
         messages.appendNewline();

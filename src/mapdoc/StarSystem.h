@@ -31,8 +31,8 @@ public:
     ~StarSystem() override;
 
     // Document object slots.
-    int applyAttribute(const Text& name, const Text& value) override;
-    int applyChild(XmlElement& child, Text& messages) override;
+    ApplyResult applyAttribute(const Text& name, const Text& value) override;
+    ApplyResult applyChild(XmlElement& child, Text& messages) override;
     const char* attributeName(int k) const override;
 
     // Stellar object slots.
@@ -64,6 +64,8 @@ public:
     static constexpr int MaxFileDepth = 15;
 
 private:
+    static const AttributeTable<StarSystem>& attributes();
+    bool applyMainWorldName(const Text& value, int k);
     bool readElement(XmlElement& element, Text& messages, const Library* library);
     bool readFile(XmlElement& element, Text& messages, const Text& path);
     bool readLookup(XmlElement& element, Text& messages, const Library* library);

@@ -3,6 +3,7 @@
 #include "config/Settings.h"
 #include "foundation/Colour.h"
 #include "foundation/InstallDir.h"
+#include "mapdoc/ElementValues.h"
 #include "mapdoc/MapDocument.h"
 #include "mapdoc/RichText.h"
 #include "mapdoc/SearchIndex.h"
@@ -12,13 +13,6 @@
 
 #include <cmath>
 #include <numbers>
-
-const char* const StellarObject::attributeNames[StellarAttributeCount + 1] = {
-    "",         "name",       "comment",  "position", "position_x", "priority",
-    "sizefactor", "area",     "races",    "affiliation", "keywords", "type",
-    "marker",   "color",      "halo",     "fake",     "rotate",     "upline",
-    "issues",   "image",      "label",    "translate", "goto",      "constellation",
-};
 
 const char* const StellarObject::markerKeywords[36] = {
     "?",  "unbekannt",        "X",  "gro\xDF",      "*",  "klein",
@@ -68,20 +62,45 @@ Text trimmed(const Text& value)
     return t;
 }
 
-int boolAttribute(const Text& value, int number, bool& out)
-{
-    return parseBool(value.c_str(), out) == ParseOk ? number : -number;
-}
-
 } // namespace
 
 StellarObject::StellarObject() : node(this, DepthNode::KindObject) {}
 
 StellarObject::~StellarObject() = default;
 
+const AttributeTable<StellarObject>& StellarObject::attributes()
+{
+    using R = ValueReader;
+    using L = ValueLimits;
+    static const AttributeTable<StellarObject> table(NamedObject::attributes(), {
+        {"position", R::Custom, {}, &StellarObject::applyPosition},
+        {"position_x", R::Text, {}, &StellarObject::positionX},
+        {"priority", R::Unsigned, {}, &StellarObject::priority},
+        {"sizefactor", R::Float, L::above(0), &StellarObject::sizeFactor},
+        {"area", R::TrimmedText, {}, &StellarObject::area},
+        {"races", R::Custom, {}, &StellarObject::applyNameList},
+        {"affiliation", R::TrimmedText, {}, &StellarObject::affiliation},
+        {"keywords", R::Custom, {}, &StellarObject::applyNameList},
+        {"type", R::Custom, {}, &StellarObject::applyType},
+        {"marker", R::Custom, {}, &StellarObject::applyMarkerKeyword},
+        {"color", R::Colour, L::noAlpha(), &StellarObject::colour},
+        {"halo", R::Bool, {}, &StellarObject::storeFlag},
+        {"fake", R::Bool, {}, &StellarObject::storeFlag},
+        {"rotate", R::Bool, {}, &StellarObject::storeFlag},
+        {"upline", R::Bool, {}, &StellarObject::storeFlag},
+        {"issues", R::Custom, {}, &StellarObject::applyNameList},
+        {"image", R::TrimmedText, L::notEmpty(), &StellarObject::image},
+        {"label", R::Text, {}, &StellarObject::label},
+        {"translate", R::Custom, {}, &StellarObject::applyTranslate},
+        {"goto", R::Text, {}, &StellarObject::gotoName},
+        {"constellation", R::Names, {}, &StellarObject::constellations},
+    });
+    return table;
+}
+
 const char* StellarObject::attributeName(int k) const
 {
-    return k >= 1 && k <= StellarAttributeCount ? attributeNames[k] : "";
+    return attributes().nameOf(k);
 }
 
 void StellarObject::applyMarker(int m)
@@ -108,146 +127,102 @@ void StellarObject::applyMarker(int m)
     marker = markerStyle[m];
 }
 
-int StellarObject::applyAttribute(const Text& name, const Text& value)
+ApplyResult StellarObject::applyAttribute(const Text& name, const Text& value)
 {
-    static const KeywordIndex attributeIndex(attributeNames + 1, StellarAttributeCount);
-    int k = attributeIndex.find(name.c_str()) + 1;
-    if (k <= NamedAttributeCount)
-        return NamedObject::applyAttribute(name, value);
-    const char* v = value.c_str();
-    switch (k) {
-    case AttrPosition: {
-        if (value.equals("*")) {
-            setFlag(FlagUnplaced, true);
-            return k;
-        }
-        float p[3];
-        if (!parsePosition(v, p))
-            return -k;
-        position = {p[0], p[1], p[2]};
-        setFlag(FlagUnplaced, false);
-        return k;
+    // Held here, not fetched for every attribute: one of the hot paths of a load.
+    static const AttributeTable<StellarObject>& table = attributes();
+    return table.apply(*this, name, value);
+}
+
+bool StellarObject::applyPosition(const Text& value, int)
+{
+    if (value.equals("*")) {
+        setFlag(FlagUnplaced, true);
+        return true;
     }
-    case AttrPositionX:
-        positionX = value;
-        return k;
-    case AttrPriority:
-        return parseUnsigned(v, priority) == ParseOk ? k : -k;
-    case AttrSizeFactor: {
-        float f = 0.0f;
-        if (parseFloat(v, f) != ParseOk || !(f > 0.0f))
-            return -k;
-        sizeFactor = f;
-        return k;
-    }
-    case AttrArea:
-        area = trimmed(value);
-        return k;
-    case AttrRaces:
-        if (value.isEmpty())
-            races.clear();
-        else
-            races.addNames(value);
-        return k;
-    case AttrAffiliation:
-        affiliation = trimmed(value);
-        return k;
-    case AttrKeywords:
-        if (value.isEmpty())
-            keywords.clear();
-        else
-            keywords.addNames(value);
-        return k;
-    case AttrType:
-        type = trimmed(value);
-        applyMarker(markerOfType(type));
-        return k;
-    case AttrMarker: {
-        int index = lookupKeyword(v, markerKeywords);
-        if (index < 0)
-            return -k;
-        applyMarker(index / 2);
-        return k;
-    }
-    case AttrColor: {
-        uint32_t c = 0;
-        if (parseColor(v, c) != ParseOk || (c & 0xFF000000u) != 0)
-            return -k;
-        colour = colourToVec(c);
-        return k;
-    }
-    case AttrHalo: {
-        bool on = false;
-        int result = boolAttribute(value, k, on);
-        if (result > 0) {
-            setFlag(FlagHalo, on);
-            if (!on)
-                setFlag(FlagSpecial, false);
-        }
-        return result;
-    }
-    case AttrFake:
-    case AttrRotate:
-    case AttrUpline: {
-        bool on = false;
-        int result = boolAttribute(value, k, on);
-        if (result > 0)
-            setFlag(k == AttrFake ? FlagFake : k == AttrRotate ? FlagRotate : FlagUpline, on);
-        return result;
-    }
-    case AttrIssues:
+    float p[3];
+    if (!parsePosition(value.c_str(), p) || !isFiniteVec({p[0], p[1], p[2]}))
+        return false;
+    position = {p[0], p[1], p[2]};
+    setFlag(FlagUnplaced, false);
+    return true;
+}
+
+bool StellarObject::applyNameList(const Text& value, int k)
+{
+    // Races and keywords add up, an empty text empties the list; issues replace the list.
+    if (k == AttrIssues) {
         issues.clear();
         issues.addNames(value);
-        return k;
-    case AttrImage: {
-        Text t = trimmed(value);
-        if (t.isEmpty())
-            return -k;
-        image = t;
-        return k;
+        return true;
     }
-    case AttrLabel:
-        label = value;
-        return k;
-    case AttrTranslate: {
-        float p[3];
-        if (!parsePosition(v, p))
-            return -k;
-        position -= Vec3{p[0], p[1], p[2]};
-        return k;
-    }
-    case AttrGoto:
-        gotoName = value;
-        return k;
-    case AttrConstellation:
-        constellations.addNames(value);
-        return k;
-    default:
-        return 0;
+    NameList& list = k == AttrRaces ? races : keywords;
+    if (value.isEmpty())
+        list.clear();
+    else
+        list.addNames(value);
+    return true;
+}
+
+bool StellarObject::applyType(const Text& value, int)
+{
+    type = trimmed(value);
+    applyMarker(markerOfType(type));
+    return true;
+}
+
+bool StellarObject::applyMarkerKeyword(const Text& value, int)
+{
+    static const KeywordIndex markerIndex(markerKeywords);
+    const int index = lookupKeyword(value.c_str(), markerIndex);
+    if (index < 0)
+        return false;
+    applyMarker(index / 2);
+    return true;
+}
+
+void StellarObject::storeFlag(const AttributeValue& value, int k)
+{
+    const bool on = value.flag;
+    switch (k) {
+    case AttrHalo:
+        setFlag(FlagHalo, on);
+        if (!on)
+            setFlag(FlagSpecial, false);
+        break;
+    case AttrFake: setFlag(FlagFake, on); break;
+    case AttrRotate: setFlag(FlagRotate, on); break;
+    default: setFlag(FlagUpline, on); break;
     }
 }
 
-int StellarObject::applyChild(XmlElement& child, Text& messages)
+bool StellarObject::applyTranslate(const Text& value, int)
+{
+    return applyTranslation(value, position);
+}
+
+ApplyResult StellarObject::applyChild(XmlElement& child, Text& messages)
 {
     const Text& tag = child.name;
+    auto result = [](bool ok) { return ok ? ApplyResult::taken(1) : ApplyResult::malformed(); };
     if (tag.equals("races"))
-        return addTextAsNames(child, races) ? 1 : -2;
+        return result(addTextAsNames(child, races));
     if (tag.equals("race"))
-        return addTextAsName(child, races) ? 1 : -2;
+        return result(addTextAsName(child, races));
     if (tag.equals("keywords"))
-        return addTextAsNames(child, keywords) ? 1 : -2;
+        return result(addTextAsNames(child, keywords));
     if (tag.equals("keyword"))
-        return addTextAsName(child, keywords) ? 1 : -2;
+        return result(addTextAsName(child, keywords));
     if (tag.equals("issues"))
-        return addTextAsNames(child, issues) ? 1 : -2;
+        return result(addTextAsNames(child, issues));
     if (tag.equals("issue"))
-        return addTextAsName(child, issues) ? 1 : -2;
+        return result(addTextAsName(child, issues));
     if (tag.equals("area")) {
         Text text;
         if (!singleText(child, text))
-            return -2;
+            return ApplyResult::malformed();
         area = text;
-        return 1;
+        return ApplyResult::taken(1);
     }
     return NamedObject::applyChild(child, messages);
 }

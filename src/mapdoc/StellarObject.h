@@ -69,10 +69,10 @@ public:
     ~StellarObject() override;
 
     // Attributes 3 to 23; `name`, `comment` and unknown names go to NamedObject.
-    int applyAttribute(const Text& name, const Text& value) override;
-    // races, race, keywords, keyword, issues, issue, area (each -2 on failure); other tags go to
-    // NamedObject.
-    int applyChild(XmlElement& child, Text& messages) override;
+    ApplyResult applyAttribute(const Text& name, const Text& value) override;
+    // races, race, keywords, keyword, issues, issue, area (each malformed() on failure); other
+    // tags go to NamedObject.
+    ApplyResult applyChild(XmlElement& child, Text& messages) override;
     // Entries 1 to 23 of the table below.
     const char* attributeName(int k) const override;
 
@@ -119,8 +119,6 @@ public:
     bool isFake() const { return node.hasFlag(FlagFake); }
     bool isUnplaced() const { return node.hasFlag(FlagUnplaced); }
 
-    // The attribute table, entries 1 to 23 (index 0 unused).
-    static const char* const attributeNames[StellarAttributeCount + 1];
     // The marker keywords, short and long form side by side (marker = index / 2).
     static const char* const markerKeywords[36];
 
@@ -147,6 +145,17 @@ public:
     Text label;
     Text displayTexts[2]; // 0 main label, 1 alternative label
 
+protected:
+    // The attribute table that derived classes build theirs on.
+    static const AttributeTable<StellarObject>& attributes();
+
 private:
+    bool applyPosition(const Text& value, int k);
+    bool applyNameList(const Text& value, int k);
+    bool applyType(const Text& value, int k);
+    bool applyMarkerKeyword(const Text& value, int k);
+    void storeFlag(const AttributeValue& value, int k);
+    bool applyTranslate(const Text& value, int k);
+
     mutable Text imagePath_;
 };

@@ -1,26 +1,16 @@
 #include "mapdoc/Sun.h"
 
 #include "foundation/NumberFormat.h"
-#include "xml/KeywordIndex.h"
 #include "xml/ValueParsers.h"
+
+#include <cmath>
 
 namespace {
 
 enum SunAttribute : int {
     AttrColorStr = 3,
-    AttrColor = 4,
-    AttrType = 5,
     AttrDiameter = 6,
-    AttrRadius = 7,
-    AttrTemperature = 8,
-    AttrMass = 9,
-    AttrRotation = 10,
 };
-
-const char* const sunAttributeNames[] = {
-    "name", "comment", "colorStr", "color", "type", "diameter", "radius", "temperature", "mass", "rotation",
-};
-constexpr int sunAttributeCount = static_cast<int>(sizeof sunAttributeNames / sizeof sunAttributeNames[0]);
 
 // The spectral classes in temperature order, with the colour words of the description.
 const char spectralClasses[] = "OBAFGKM";
@@ -104,55 +94,43 @@ Sun::Sun(XmlElement& element, Text& messages)
 
 Sun::~Sun() = default;
 
-const char* Sun::attributeName(int k) const
+const AttributeTable<Sun>& Sun::attributes()
 {
-    return (k >= 1 && k <= sunAttributeCount) ? sunAttributeNames[k - 1] : "";
+    using R = ValueReader;
+    using L = ValueLimits;
+    static const AttributeTable<Sun> table(NamedObject::attributes(), {
+        {"colorStr", R::Text, {}, &Sun::colorStr},
+        {"color", R::Colour, L::noAlpha(), &Sun::color},
+        {"type", R::Text, {}, &Sun::type},
+        {"diameter", R::Custom, {}, &Sun::applySize},
+        {"radius", R::Custom, {}, &Sun::applySize},
+        {"temperature", R::Temperature, {}, &Sun::temperature},
+        {"mass", R::SunMass, L::above(0).finite(), &Sun::mass},
+        {"rotation", R::Double, L::above(0), &Sun::rotation},
+    });
+    return table;
 }
 
-int Sun::applyAttribute(const Text& name, const Text& value)
+const char* Sun::attributeName(int k) const
 {
-    // `name` and `comment` (the first two entries) belong to NamedObject.
-    static const KeywordIndex attributeIndex(sunAttributeNames + AttrColorStr - 1, sunAttributeCount - AttrColorStr + 1);
-    const int found = attributeIndex.find(name.c_str());
-    const int k = found >= 0 ? AttrColorStr + found : 0;
-    if (k == 0)
-        return NamedObject::applyAttribute(name, value);
+    return attributes().nameOf(k);
+}
 
-    const char* v = value.c_str();
+ApplyResult Sun::applyAttribute(const Text& name, const Text& value)
+{
+    // Held here, not fetched for every attribute: one of the hot paths of a load.
+    static const AttributeTable<Sun>& table = attributes();
+    return table.apply(*this, name, value);
+}
+
+bool Sun::applySize(const Text& value, int k)
+{
+    // Diameter or radius, once.
     double number = 0;
-    switch (k) {
-    case AttrColorStr: colorStr = value; return k;
-    case AttrColor: {
-        uint32_t c = 0;
-        if (parseColor(v, c) != ParseOk || (c & 0xFF000000u) != 0)
-            return -k;
-        color = c;
-        return k;
-    }
-    case AttrType: type = value; return k;
-    case AttrDiameter:
-    case AttrRadius:
-        if (parseDouble(v, number) != ParseOk || !(number > 0) || radius > 0)
-            return -k;
-        radius = (k == AttrDiameter) ? number / 2 : number;
-        return k;
-    case AttrTemperature:
-        if (parseTemperature(v, number) != ParseOk)
-            return -k;
-        temperature = number;
-        return k;
-    case AttrMass:
-        if (parseMass(v, number, MassUnit::Sun) != ParseOk || !(number > 0))
-            return -k;
-        mass = number;
-        return k;
-    case AttrRotation:
-        if (parseDouble(v, number) != ParseOk || !(number > 0))
-            return -k;
-        rotation = number;
-        return k;
-    default: return 0;
-    }
+    if (parseDouble(value.c_str(), number) != ParseOk || !(number > 0) || !std::isfinite(number) || radius > 0)
+        return false;
+    radius = (k == AttrDiameter) ? number / 2 : number;
+    return true;
 }
 
 void Sun::describeSun(Text& out) const

@@ -26,7 +26,7 @@ public:
     Sun(XmlElement& element, Text& messages);
     ~Sun() override;
 
-    int applyAttribute(const Text& name, const Text& value) override;
+    ApplyResult applyAttribute(const Text& name, const Text& value) override;
     const char* attributeName(int k) const override;
 
     // One entry of the system panel's sun list: a line break first when `wroteSomething`, the
@@ -42,4 +42,8 @@ public:
     double temperature = -1000; // kelvin; -1000 = not given
     double mass = 0;            // solar masses; 0 = not given
     double rotation = 0;        // hours; 0 = not given
+
+private:
+    static const AttributeTable<Sun>& attributes();
+    bool applySize(const Text& value, int k);
 };

@@ -7,11 +7,6 @@
 
 #include <cmath>
 
-const char* const Volume::attributeNames[AttributeCount + 1] = {
-    "",      "name", "label", "status",     "center",    "orientation", "rotation", "radius",
-    "axes",  "color", "color_text", "nocaption", "phase", "lookup",      "translate",
-};
-
 namespace {
 
 // readSwappedVector, refusing components beyond the float range.
@@ -84,85 +79,87 @@ Volume::Volume(XmlElement& element, Text& messages, Shape volumeShape, const Lib
 
 Volume::~Volume() = default;
 
+const AttributeTable<Volume>& Volume::attributes()
+{
+    using R = ValueReader;
+    static const AttributeTable<Volume> table(AttrName, {
+        {"name", R::Text, {}, &Volume::name},
+        {"label", R::Text, {}, &Volume::label},
+        {"status", R::Bool, {}, &Volume::status},
+        {"center", R::Custom, {}, &Volume::applyCentre},
+        {"orientation", R::Custom, {}, &Volume::applyOrientation},
+        {"rotation", R::Custom, {}, &Volume::applyRotation},
+        {"radius", R::Custom, {}, &Volume::applyRadius},
+        {"axes", R::Custom, {}, &Volume::applyAxes},
+        {"color", R::Colour, {}, &Volume::colour},
+        {"color_text", R::Colour, {}, &Volume::storeCaptionColour},
+        {"nocaption", R::Bool, {}, &Volume::nocaption},
+        {"phase", R::PhaseSet, {}, &Volume::phaseMask},
+        // Followed before the attributes are applied.
+        {"lookup", R::Ignored},
+        {"translate", R::Custom, {}, &Volume::applyTranslate},
+    });
+    return table;
+}
+
 const char* Volume::attributeName(int k) const
 {
-    return k >= 1 && k <= AttributeCount ? attributeNames[k] : "";
+    return attributes().nameOf(k);
 }
 
-int Volume::applyChild(XmlElement&, Text&)
+ApplyResult Volume::applyChild(XmlElement&, Text&)
 {
-    return 0;
+    return ApplyResult::unknown();
 }
 
-int Volume::applyAttribute(const Text& attribute, const Text& value)
+ApplyResult Volume::applyAttribute(const Text& attribute, const Text& value)
 {
-    const int k = lookupKeyword(attribute.c_str(), attributeNames + 1, AttributeCount) + 1;
-    const char* v = value.c_str();
-    const bool sphere = shape == ShapeSphere;
-    switch (k) {
-    case AttrName:
-        name = value;
-        return k;
-    case AttrLabel:
-        label = value;
-        return k;
-    case AttrStatus:
-    case AttrNocaption: {
-        bool on = false;
-        if (parseBool(v, on) != ParseOk)
-            return -k;
-        (k == AttrStatus ? status : nocaption) = on;
-        return k;
-    }
-    case AttrCenter:
-        return resolveElementPosition(map, value, centre) ? k : -k;
-    case AttrOrientation: {
-        Vec3 o;
-        if (sphere || !readFiniteSwappedVector(v, o, VectorMode::Plain))
-            return -k;
-        orientation = unitVector(o);
-        return k;
-    }
-    case AttrRotation:
-        if (sphere || !readFiniteSwappedVector(v, rotation, VectorMode::Angle))
-            return -k;
-        return k;
-    case AttrRadius: {
-        float r = 0.0f;
-        if (!sphere || parseFloat(v, r) != ParseOk || !(r > 0.0f))
-            return -k;
-        axes = {r, r, r};
-        return k;
-    }
-    case AttrAxes:
-        if (sphere || !readAxes(v, axes))
-            return -k;
-        return k;
-    case AttrColor: {
-        uint32_t c = 0;
-        if (parseColor(v, c) != ParseOk)
-            return -k;
-        colour = colourToRGBA(c);
-        return k;
-    }
-    case AttrColorText: {
-        uint32_t c = 0;
-        if (parseColor(v, c) != ParseOk)
-            return -k;
-        captionColour = colourToVec(c);
-        captionColourGiven = true;
-        return k;
-    }
-    case AttrPhase:
-        return parsePhaseSet(v, phaseMask) ? k : -k;
-    case AttrLookup:
-        // Followed before the attributes are applied.
-        return k;
-    case AttrTranslate:
-        return applyTranslation(value, centre) ? k : -k;
-    default:
-        return 0;
-    }
+    return attributes().apply(*this, attribute, value);
+}
+
+bool Volume::applyCentre(const Text& value, int)
+{
+    return resolveElementPosition(map, value, centre);
+}
+
+// Orientation, rotation and axes belong to ellipsoids, the radius to spheres.
+bool Volume::applyOrientation(const Text& value, int)
+{
+    Vec3 o;
+    if (isSphere() || !readFiniteSwappedVector(value.c_str(), o, VectorMode::Plain))
+        return false;
+    orientation = unitVector(o);
+    return true;
+}
+
+bool Volume::applyRotation(const Text& value, int)
+{
+    return !isSphere() && readFiniteSwappedVector(value.c_str(), rotation, VectorMode::Angle);
+}
+
+bool Volume::applyRadius(const Text& value, int)
+{
+    float r = 0.0f;
+    if (!isSphere() || parseFloat(value.c_str(), r) != ParseOk || !(r > 0.0f))
+        return false;
+    axes = {r, r, r};
+    return true;
+}
+
+bool Volume::applyAxes(const Text& value, int)
+{
+    return !isSphere() && readAxes(value.c_str(), axes);
+}
+
+void Volume::storeCaptionColour(const AttributeValue& value, int)
+{
+    captionColour = colourToVec(value.bits);
+    captionColourGiven = true;
+}
+
+bool Volume::applyTranslate(const Text& value, int)
+{
+    return applyTranslation(value, centre);
 }
 
 void Volume::toScene(const Vec3& mapCentre, float sceneScale)

@@ -15,6 +15,7 @@
 #include "foundation/Text.h"
 #include "foundation/Vec3.h"
 #include "mapdoc/DepthNode.h"
+#include "xml/AttributeTable.h"
 #include "xml/DocumentObject.h"
 #include "xml/XmlNode.h"
 
@@ -59,9 +60,9 @@ public:
            const MapDocument* map);
     ~Volume() override;
 
-    int applyAttribute(const Text& name, const Text& value) override;
+    ApplyResult applyAttribute(const Text& name, const Text& value) override;
     // Volumes have no children.
-    int applyChild(XmlElement& child, Text& messages) override;
+    ApplyResult applyChild(XmlElement& child, Text& messages) override;
     const char* displayName() const override { return name.c_str(); }
     const char* attributeName(int k) const override;
 
@@ -81,8 +82,6 @@ public:
     // matches and the label is not empty and does not begin with a digit.
     bool listedInLegend(uint32_t mask) const;
 
-    static const char* const attributeNames[AttributeCount + 1];
-
     uint32_t phaseMask = 0xFFFFFFFFu;
     Text name;
     Text label;         // the caption; the name when none was given
@@ -101,6 +100,16 @@ public:
     bool exclusive = false;  // kept by updateExclusiveVolumes
     int assignedCount = 0;   // objects assigned by assignToVolumes
     DepthNode node;
+
+private:
+    static const AttributeTable<Volume>& attributes();
+    bool applyCentre(const Text& value, int k);
+    bool applyOrientation(const Text& value, int k);
+    bool applyRotation(const Text& value, int k);
+    bool applyRadius(const Text& value, int k);
+    bool applyAxes(const Text& value, int k);
+    void storeCaptionColour(const AttributeValue& value, int k);
+    bool applyTranslate(const Text& value, int k);
 };
 
 // The influence operations of a map, over its volumes in map order.

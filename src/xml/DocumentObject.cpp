@@ -3,7 +3,6 @@
 #include "foundation/NumberFormat.h"
 
 #include <bit>
-#include <climits>
 
 namespace {
 
@@ -37,8 +36,8 @@ void DocumentObject::checkAttributes(XmlElement& element, Text& messages, uint64
         // Used in place, not copied: applying an attribute never changes the element.
         const XmlAttribute& attribute = element.takeNextAttribute();
         const Text& name = attribute.name;
-        int result = applyAttribute(name, attribute.value);
-        if (result == 0) {
+        const ApplyResult result = applyAttribute(name, attribute.value);
+        if (!result.isKnown()) {
             messagePrefix(element, messages);
             messages.append("unbekanntes Attribut ");
             messages.append(name);
@@ -46,17 +45,16 @@ void DocumentObject::checkAttributes(XmlElement& element, Text& messages, uint64
             valid = false;
             continue;
         }
-        if (result < 0) {
+        if (result.isRefused()) {
             messagePrefix(element, messages);
             messages.append("ung\xFCltiger Wert f\xFCr Attribut ");
             messages.append(name);
             messages.appendNewline();
             valid = false;
-            result = result == INT_MIN ? 0 : -result;
         }
         // A number outside 1..64 has no bit; such an attribute simply takes no part in the
         // required and duplicate checks.
-        uint64_t bit = bitFor(result);
+        uint64_t bit = bitFor(result.number());
         if ((seen & bit) != 0)
             duplicate |= bit;
         else
@@ -85,16 +83,16 @@ void DocumentObject::checkChildren(XmlElement& element, Text& messages)
         if (!node->isElement())
             continue;
         auto& child = static_cast<XmlElement&>(*node);
-        int result = applyChild(child, messages);
-        if (result > 0)
+        const ApplyResult result = applyChild(child, messages);
+        if (result.isTaken())
             continue;
         valid = false;
-        if (result == 0) {
+        if (!result.isKnown()) {
             messagePrefix(element, messages);
             messages.append("unerlaubtes Kind-Tag ");
             messages.append(child.name);
             messages.appendNewline();
-        } else if (result == -2) {
+        } else if (result.isMalformed()) {
             messagePrefix(element, messages);
             messages.append("Syntax-Fehler im Kind-Tag ");
             messages.append(child.name);

@@ -13,6 +13,38 @@
 
 #include <cstdint>
 
+// The answer of applyAttribute and applyChild. As a number (code()): 0 unknown, k taken, -k
+// refused, and for a child -2 malformed.
+//
+// Attributes: unknown() for a name the class does not have; taken(k) when attribute number k took
+// the value; refused(k) when attribute k exists but its value is invalid.
+// Children: unknown() for a tag not allowed here; taken(n) (n >= 1) for a child taken;
+// malformed() for a malformed child (checkChildren adds "Syntax-Fehler im Kind-Tag"); refused(n)
+// for a child that failed and has reported why. refused(2) is malformed(): a class whose child
+// number 2 fails gets the extra line as well.
+class ApplyResult {
+public:
+    static constexpr ApplyResult unknown() { return ApplyResult(0); }
+    static constexpr ApplyResult taken(int k) { return ApplyResult(k); }
+    static constexpr ApplyResult refused(int k) { return ApplyResult(-k); }
+    static constexpr ApplyResult malformed() { return ApplyResult(-2); }
+    // taken(k) or refused(k).
+    static constexpr ApplyResult of(bool ok, int k) { return ApplyResult(ok ? k : -k); }
+
+    constexpr bool isKnown() const { return code_ != 0; }
+    constexpr bool isTaken() const { return code_ > 0; }
+    constexpr bool isRefused() const { return code_ < 0; }
+    constexpr bool isMalformed() const { return code_ == -2; }
+    // k of taken(k) or refused(k); 0 for unknown().
+    constexpr int number() const { return code_ < 0 ? -code_ : code_; }
+    constexpr int code() const { return code_; }
+    constexpr bool operator==(const ApplyResult&) const = default;
+
+private:
+    constexpr explicit ApplyResult(int code) : code_(code) {}
+    int code_;
+};
+
 class DocumentObject {
 public:
     DocumentObject() = default;
@@ -20,13 +52,11 @@ public:
     DocumentObject(const DocumentObject&) = delete;
     DocumentObject& operator=(const DocumentObject&) = delete;
 
-    // 0: the class has no attribute of that name; k (1..64): taken, k is the attribute's number;
-    // -k: the attribute exists but the value is invalid. `name` and `value` are the element's
-    // own texts, so an implementation must not change the element they come from.
-    virtual int applyAttribute(const Text& name, const Text& value) = 0;
-    // Positive: child taken; 0: tag not allowed here; -2: malformed child (checkChildren adds a
-    // message); other negative: the child failed and has reported why.
-    virtual int applyChild(XmlElement& child, Text& messages) = 0;
+    // unknown(), taken(k) or refused(k), k (1..64) the attribute's number. `name` and `value` are
+    // the element's own texts, so an implementation must not change the element they come from.
+    virtual ApplyResult applyAttribute(const Text& name, const Text& value) = 0;
+    // taken(n), unknown(), malformed() or refused(n) (ApplyResult).
+    virtual ApplyResult applyChild(XmlElement& child, Text& messages) = 0;
     // The object's name for message prefixes; may be empty (or null).
     virtual const char* displayName() const = 0;
     // The name of attribute number k.

@@ -46,7 +46,11 @@ KeywordIndex::KeywordIndex(const char* const* table, int count) : table_(table)
 
 int KeywordIndex::find(const char* text) const
 {
-    const size_t length = std::strlen(text);
+    return find(text, std::strlen(text));
+}
+
+int KeywordIndex::find(const char* text, size_t length) const
+{
     const size_t mask = slots_.size() - 1;
     for (size_t slot = hashOf(text, length) & mask;; slot = (slot + 1) & mask) {
         const int32_t held = slots_[slot];

@@ -3,6 +3,7 @@
 #include "foundation/Text.h"
 #include "xml/ColourNames.h"
 #include "xml/EncodedPosition.h"
+#include "xml/KeywordIndex.h"
 
 #include <cerrno>
 #include <charconv>
@@ -244,7 +245,8 @@ int parseBool(const char* text, bool& out)
     if (*skipBlanks(text) == '\0')
         return ParseEmpty;
     static const char* const words[] = {"true", "false", "yes", "no", "on", "off"};
-    int i = lookupKeyword(text, words);
+    static const KeywordIndex wordIndex(words);
+    int i = lookupKeyword(text, wordIndex);
     if (i < 0)
         return ParseMalformed;
     out = i % 2 == 0;
@@ -361,14 +363,6 @@ bool parsePosition(const char* text, float (&out)[3])
     out[1] = v[2];
     out[2] = v[1];
     return true;
-}
-
-int lookupKeyword(const char* text, const char* const* table, int count)
-{
-    for (int i = 0; i < count; ++i)
-        if (table[i] != nullptr && std::strcmp(text, table[i]) == 0)
-            return i;
-    return -1;
 }
 
 namespace {

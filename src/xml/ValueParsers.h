@@ -65,14 +65,6 @@ int parseColor(const char* text, uint32_t& out);
 // stores it. False when the text is not a position (callers then usually take it as a name).
 bool parsePosition(const char* text, float (&out)[3]);
 
-// Index of the first table entry equal to the text (exact, case-sensitive), or -1.
-int lookupKeyword(const char* text, const char* const* table, int count);
-template <size_t N>
-int lookupKeyword(const char* text, const char* const (&table)[N])
-{
-    return lookupKeyword(text, table, static_cast<int>(N));
-}
-
 // Phase numbers and ranges, e.g. "1, 3-5": bit n-1 of `mask` for phase n; the number 0 sets
 // bit 31, as phase 32 does. False for an empty text, a number above 32, a range whose end is not
 // above its start, or a phase given twice.

@@ -26,37 +26,94 @@ constexpr Entity entities[] = {
     {"laquo", '\xAB'}, {"raquo", '\xBB'}, {"nbsp", '\xA0'},
 };
 
-// Bytes that end a run of plain text: the parser must look at them one by one.
+// Bytes that end a run of plain characters: the parser must look at them one by one. Line feeds
+// in text and between tags are counted as the run is scanned.
 struct RunStops {
-    bool text[256] = {};
-    bool quoted[256] = {};
+    bool text[256] = {};   // in a text block, besides the line feed
+    bool quoted[256] = {}; // in a quoted value
+    bool blank[256] = {};  // whitespace other than the line feed
     constexpr RunStops()
     {
-        for (int c : {0, int{'\r'}, int{'\n'}, int{'&'}, int{'<'}})
+        for (int c : {0, int{'\r'}, int{'&'}, int{'<'}})
             text[c] = true;
         for (int c : {0, int{'\r'}, int{'\n'}, int{'\t'}, int{'"'}})
             quoted[c] = true;
+        for (int c : {int{' '}, int{'\t'}, int{'\r'}})
+            blank[c] = true;
     }
 };
 constexpr RunStops runStops;
 
+// The end of the run of text from p on: the first byte that is a text stop, or `limit`. Line
+// feeds on the way are added to `lines`.
+const unsigned char* scanText(const unsigned char* p, const unsigned char* limit, int& lines)
+{
+    for (;;) {
+        while (p != limit && !runStops.text[*p] && *p != '\n')
+            ++p;
+        if (p == limit || *p != '\n')
+            return p;
+        ++lines;
+        ++p;
+    }
+}
+
+template <class Word> Word loadWord(const char* p)
+{
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// Whether the n bytes at a and b are equal, for sizeof(Word) <= n <= 2 * sizeof(Word): two
+// overlapping loads from each side, none beyond the n bytes.
+template <class Word> bool sameInTwoWords(const char* a, const char* b, size_t n)
+{
+    const size_t last = n - sizeof(Word);
+    return ((loadWord<Word>(a) ^ loadWord<Word>(b)) | (loadWord<Word>(a + last) ^ loadWord<Word>(b + last))) == 0;
+}
+
+// Whether the n bytes at a and b are equal; short texts are compared in a few loads of a word.
+bool sameBytes(const char* a, const char* b, size_t n)
+{
+    if (n >= 8 && n <= 16)
+        return sameInTwoWords<uint64_t>(a, b, n);
+    if (n >= 4 && n < 8)
+        return sameInTwoWords<uint32_t>(a, b, n);
+    if (n < 4) {
+        for (size_t i = 0; i < n; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+    return std::memcmp(a, b, n) == 0;
+}
+
 // A hash of a short text, eight bytes at a time (the interning tables are indexed by it). The
-// last bytes are gathered in a register: copying them into a word in memory and reading it back
-// stalls the processor.
+// last bytes are read as two overlapping words, never beyond the text: gathering them one by
+// one is slow.
 uint32_t shortHash(const char* s, size_t n)
 {
     uint64_t h = n * 0x9E3779B97F4A7C15ull;
     size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t chunk = 0;
-        std::memcpy(&chunk, s + i, 8);
-        h = (h ^ chunk) * 0xFF51AFD7ED558CCDull;
+    for (; i + 16 <= n; i += 8) {
+        h = (h ^ loadWord<uint64_t>(s + i)) * 0xFF51AFD7ED558CCDull;
         h ^= h >> 32;
     }
-    uint64_t tail = 0;
-    for (; i < n; ++i)
-        tail = (tail << 8) | static_cast<uint8_t>(s[i]);
-    h = (h ^ tail) * 0xFF51AFD7ED558CCDull;
+    const size_t rest = n - i;
+    uint64_t low = 0;
+    uint64_t high = 0;
+    if (rest >= 8) {
+        low = loadWord<uint64_t>(s + i);
+        high = loadWord<uint64_t>(s + n - 8);
+    } else if (rest >= 4) {
+        low = (uint64_t{loadWord<uint32_t>(s + i)} << 32) | loadWord<uint32_t>(s + n - 4);
+    } else if (rest > 0) {
+        low = (uint64_t{static_cast<uint8_t>(s[i])} << 16) | (uint64_t{static_cast<uint8_t>(s[i + rest / 2])} << 8)
+              | static_cast<uint8_t>(s[n - 1]);
+    }
+    h = (h ^ low) * 0xFF51AFD7ED558CCDull;
+    h = (h ^ (h >> 32) ^ high) * 0xFF51AFD7ED558CCDull;
     h ^= h >> 32;
     return static_cast<uint32_t>(h);
 }
@@ -155,11 +212,28 @@ bool XmlReader::skipCommentBody()
     }
 }
 
-bool XmlReader::skipWhitespaceAndComments()
+void XmlReader::skipWhitespace()
+{
+    while (isSpace(current_)) {
+        // The blanks that follow in the buffer go in one run; the current one is counted already.
+        const unsigned char* p = next_;
+        if (!ended_) {
+            for (; p != limit_; ++p) {
+                if (*p == '\n')
+                    ++line_;
+                else if (!runStops.blank[*p])
+                    break;
+            }
+        }
+        next_ = p;
+        read();
+    }
+}
+
+bool XmlReader::skipWhitespaceAndCommentsSlowly()
 {
     for (;;) {
-        while (isSpace(current_))
-            read();
+        skipWhitespace();
         if (current_ != '<')
             return true;
         read();
@@ -242,18 +316,31 @@ bool XmlReader::readName(Text& name)
         messages_.append("' gefunden\n");
         return false;
     }
-    nameScratch_.clear();
-    do {
+    // The name characters that follow in the buffer are taken as one run: none of them is a
+    // byte that read() treats specially. Mostly the run ends inside the buffer, and the name is
+    // taken from there as it stands.
+    const unsigned char* start = next_ - 1;
+    const unsigned char* run = next_;
+    while (run != limit_ && isNameChar(*run))
+        ++run;
+    if (run != limit_) {
+        intern(name, reinterpret_cast<const char*>(start), static_cast<size_t>(run - start), recentNames_, RecentNameSlots);
+        next_ = run;
+        read();
+        return true;
+    }
+    nameScratch_.assign(reinterpret_cast<const char*>(start), static_cast<size_t>(run - start));
+    next_ = run;
+    read();
+    while (isNameChar(current_)) {
         nameScratch_.push_back(static_cast<char>(current_));
-        // The name characters that follow in the buffer are taken as one run: none of them is a
-        // byte that read() treats specially.
-        const unsigned char* run = next_;
+        run = next_;
         while (run != limit_ && isNameChar(*run))
             ++run;
         nameScratch_.append(reinterpret_cast<const char*>(next_), static_cast<size_t>(run - next_));
         next_ = run;
         read();
-    } while (isNameChar(current_));
+    }
     intern(name, nameScratch_.data(), nameScratch_.size(), recentNames_, RecentNameSlots);
     return true;
 }
@@ -263,11 +350,11 @@ void XmlReader::intern(Text& out, const char* chars, size_t n, RecentText* recen
     const uint32_t hash = shortHash(chars, n);
     RecentText& slot = recent[hash & (slots - 1)];
     // The hash is compared first, so that the body of another text is not even looked at.
-    if (slot.hash != hash || slot.text.length() != static_cast<int>(n) || std::memcmp(slot.text.c_str(), chars, n) != 0) {
-        slot.text.assign(chars, static_cast<int>(n));
+    if (slot.hash != hash || slot.text.length() != static_cast<int>(n) || !sameBytes(slot.text.c_str(), chars, n)) {
+        arena_.assign(slot.text, chars, n);
         slot.hash = hash;
     }
-    out = slot.text;
+    TextArena::share(out, slot.text);
 }
 
 void XmlReader::takeValue(Text& value, const char* chars, size_t n)
@@ -275,7 +362,7 @@ void XmlReader::takeValue(Text& value, const char* chars, size_t n)
     if (n <= MaxSharedValueLength)
         intern(value, chars, n, recentValues_, RecentValueSlots);
     else
-        value.assign(chars, static_cast<int>(n));
+        arena_.assign(value, chars, n);
 }
 
 bool XmlReader::readQuoted(Text& value)
@@ -426,7 +513,7 @@ std::unique_ptr<XmlNode> XmlReader::readNode()
     if (!skipWhitespaceAndComments() || atEnd())
         return nullptr;
     if (current_ != '<')
-        return parseTextBlock(false);
+        return std::unique_ptr<XmlNode>(parseTextBlock(false));
     bool ignored = false;
     std::unique_ptr<XmlElement> element = parseElement(ignored);
     if (ignored)
@@ -434,27 +521,24 @@ std::unique_ptr<XmlNode> XmlReader::readNode()
     return element;
 }
 
-XmlReader::StartTag XmlReader::parseStartTag(std::unique_ptr<XmlElement>& out)
+XmlReader::StartTag XmlReader::parseStartTag(Text& name, int& line)
 {
     read();
-    auto element = std::make_unique<XmlElement>(Text(), line_);
+    line = line_;
     bool instruction = current_ == '?';
     if (instruction)
         read();
-    if (!readName(element->name)) {
+    if (!readName(name)) {
         appendLinePrefix();
         messages_.append("ung\xFCltiger Bezeichner im Start-Tag\n");
         return StartTag::Failed;
     }
     if (!skipWhitespaceAndComments())
         return StartTag::Failed;
-    // The attributes are collected in the reader's list and handed to the element in one block
-    // of exactly their number once the tag is complete.
-    std::vector<XmlAttribute>& attributes = attributeScratch_;
-    attributes.clear();
+    // The attributes wait on the stack until their element is made, in one block behind it.
+    const size_t firstAttribute = attributeStack_.size();
     while (CharClass::has(current_, CharClass::Letter)) {
-        attributes.emplace_back();
-        XmlAttribute& attribute = attributes.back();
+        XmlAttribute& attribute = attributeStack_.emplace_back();
         readName(attribute.name); // cannot fail: the current character is a letter
         if (!skipWhitespaceAndComments())
             return StartTag::Failed;
@@ -468,22 +552,21 @@ XmlReader::StartTag XmlReader::parseStartTag(std::unique_ptr<XmlElement>& out)
             messages_.append("ung\xFCltiger String f\xFCr Attribut ");
             messages_.append(attribute.name);
             messages_.append(" in Tag ");
-            messages_.append(element->name);
+            messages_.append(name);
             messages_.append('\n');
             return StartTag::Failed;
         }
         if (!skipWhitespaceAndComments())
             return StartTag::Failed;
     }
-    element->attributes.assign(std::make_move_iterator(attributes.begin()), std::make_move_iterator(attributes.end()));
-    attributes.clear();
     if (instruction) {
+        attributeStack_.resize(firstAttribute);
         if (current_ == '?') {
             read();
             if (current_ == '>') {
                 appendLinePrefix();
                 messages_.append("Warnung, Instruktion <?");
-                messages_.append(element->name);
+                messages_.append(name);
                 messages_.append("?> ignoriert\n");
                 read();
                 return StartTag::Ignored;
@@ -503,14 +586,12 @@ XmlReader::StartTag XmlReader::parseStartTag(std::unique_ptr<XmlElement>& out)
         read();
         if (!skipWhitespaceAndComments())
             return StartTag::Failed;
-        out = std::move(element);
         return StartTag::SelfClosed;
     }
     if (current_ == '>') {
         read();
         if (!skipWhitespaceAndComments())
             return StartTag::Failed;
-        out = std::move(element);
         return StartTag::Open;
     }
     appendLinePrefix();
@@ -518,102 +599,147 @@ XmlReader::StartTag XmlReader::parseStartTag(std::unique_ptr<XmlElement>& out)
     return StartTag::Failed;
 }
 
+XmlElement* XmlReader::makeElement(Text& name, int line, size_t firstAttribute, size_t firstChild)
+{
+    const size_t attributeCount = attributeStack_.size() - firstAttribute;
+    const size_t childCount = childStack_.size() - firstChild;
+    const size_t attributeBytes = attributeCount * sizeof(XmlAttribute);
+    auto* element = new (arena_, attributeBytes + childCount * sizeof(std::unique_ptr<XmlNode>))
+        XmlElement(std::move(name), line);
+    char* room = reinterpret_cast<char*>(element) + sizeof(XmlElement);
+    if (attributeCount > 0) {
+        auto* attributes = reinterpret_cast<XmlAttribute*>(room);
+        for (size_t i = 0; i < attributeCount; ++i)
+            new (attributes + i) XmlAttribute(std::move(attributeStack_[firstAttribute + i]));
+        element->attributes.adopt(attributes, attributeCount);
+        attributeStack_.resize(firstAttribute);
+    }
+    if (childCount > 0) {
+        auto* children = reinterpret_cast<std::unique_ptr<XmlNode>*>(room + attributeBytes);
+        for (size_t i = 0; i < childCount; ++i)
+            new (children + i) std::unique_ptr<XmlNode>(childStack_[firstChild + i]);
+        element->children.adopt(children, childCount);
+        childStack_.resize(firstChild);
+    }
+    return element;
+}
+
+void XmlReader::appendOpenTag(const OpenElement& element)
+{
+    messages_.append("Tag <");
+    messages_.append(element.name);
+    messages_.append("> (Zeile ");
+    appendInt(messages_, element.line);
+    messages_.append(")");
+}
+
+bool XmlReader::endTagClosesTop(const Text& name)
+{
+    // Entered with the '/' current. Mostly the end tag is the open element's name and '>' in the
+    // buffer; anything else is left to the full reading.
+    const size_t n = static_cast<size_t>(name.length());
+    if (ended_ || n == 0 || static_cast<size_t>(limit_ - next_) <= n || next_[n] != '>'
+        || !sameBytes(reinterpret_cast<const char*>(next_), name.c_str(), n))
+        return false;
+    next_ += n + 1;
+    read();
+    return true;
+}
+
 // Elements are read with an explicit stack of open elements, so that no nesting depth can
-// exhaust the call stack. An element joins its parent when its end tag has been read. The
-// children of the open elements wait in one list, each element's at the end after its parent's,
-// and move into their element in one block of exactly their number when it closes.
+// exhaust the call stack. An element is made when its end tag has been read, with its
+// attributes and children in one block behind it, and joins the children of its parent.
 std::unique_ptr<XmlElement> XmlReader::parseElement(bool& ignored)
 {
     ignored = false;
-    std::unique_ptr<XmlElement> root;
-    switch (parseStartTag(root)) {
-    case StartTag::Failed: return nullptr;
-    case StartTag::Ignored: ignored = true; return nullptr;
-    case StartTag::SelfClosed: return root;
+    open_.clear();
+    attributeStack_.clear();
+    childStack_.clear();
+    Text rootName;
+    int rootLine = 0;
+    switch (parseStartTag(rootName, rootLine)) {
+    case StartTag::Failed: return abandonElements();
+    case StartTag::Ignored: ignored = true; return abandonElements();
+    case StartTag::SelfClosed: return std::unique_ptr<XmlElement>(makeElement(rootName, rootLine, 0, 0));
     case StartTag::Open: break;
     }
-    struct OpenElement {
-        std::unique_ptr<XmlElement> element;
-        size_t firstChild; // index in `pending` of its first child
-    };
-    std::vector<OpenElement> open;
-    std::vector<std::unique_ptr<XmlNode>>& pending = childScratch_;
-    pending.clear();
-    open.push_back({std::move(root), 0});
+    open_.push_back({std::move(rootName), rootLine, 0, 0});
     for (;;) {
-        XmlElement& top = *open.back().element;
+        OpenElement& top = open_.back();
         if (atEnd()) {
             appendLinePrefix();
-            messages_.append("unerwartetes Dateiende, Tag <");
-            messages_.append(top.name);
-            messages_.append("> (Zeile ");
-            appendInt(messages_, top.line);
-            messages_.append(") nicht beendet");
+            messages_.append("unerwartetes Dateiende, ");
+            appendOpenTag(top);
+            messages_.append(" nicht beendet");
             return abandonElements();
         }
         if (current_ != '<') {
-            std::unique_ptr<XmlText> text = parseTextBlock(false);
-            if (!text)
+            XmlText* text = parseTextBlock(false);
+            if (text == nullptr)
                 return abandonElements();
-            pending.push_back(std::move(text));
+            childStack_.push_back(text);
             continue;
         }
         read();
         if (current_ == '/') {
-            read();
-            Text endName;
-            if (!readName(endName) || current_ != '>') {
-                appendLinePrefix();
-                messages_.append("Syntax-Fehler\n");
-                return abandonElements();
+            if (!endTagClosesTop(top.name)) {
+                read();
+                Text endName;
+                if (!readName(endName) || current_ != '>') {
+                    appendLinePrefix();
+                    messages_.append("Syntax-Fehler\n");
+                    return abandonElements();
+                }
+                read();
+                if (!endName.equals(top.name)) {
+                    appendLinePrefix();
+                    appendOpenTag(top);
+                    messages_.append(" beendet mit </");
+                    messages_.append(endName);
+                    messages_.append(">\n");
+                    return abandonElements();
+                }
             }
-            read();
-            if (!endName.equals(top.name)) {
-                appendLinePrefix();
-                messages_.append("Tag <");
-                messages_.append(top.name);
-                messages_.append("> (Zeile ");
-                appendInt(messages_, top.line);
-                messages_.append(") beendet mit </");
-                messages_.append(endName);
-                messages_.append(">\n");
-                return abandonElements();
-            }
-            OpenElement done = std::move(open.back());
-            open.pop_back();
-            const auto first = pending.begin() + static_cast<std::ptrdiff_t>(done.firstChild);
-            done.element->children.assign(std::make_move_iterator(first), std::make_move_iterator(pending.end()));
-            pending.erase(first, pending.end());
-            if (open.empty())
-                return std::move(done.element);
-            pending.push_back(std::move(done.element));
+            XmlElement* done = makeElement(top.name, top.line, top.firstAttribute, top.firstChild);
+            open_.pop_back();
+            if (open_.empty())
+                return std::unique_ptr<XmlElement>(done);
+            childStack_.push_back(done);
             continue;
         }
         if (current_ == '!') {
             // A comment directly after an end tag or an instruction starts a text block, as
             // it would after any other character.
-            std::unique_ptr<XmlText> text = parseTextBlock(true);
-            if (!text)
+            XmlText* text = parseTextBlock(true);
+            if (text == nullptr)
                 return abandonElements();
-            if (!text->text.isEmpty())
-                pending.push_back(std::move(text));
+            if (text->text.isEmpty())
+                delete text;
+            else
+                childStack_.push_back(text);
             continue;
         }
         unreadAndMakeLessThan();
-        std::unique_ptr<XmlElement> child;
-        switch (parseStartTag(child)) {
+        Text childName;
+        int childLine = 0;
+        const size_t firstAttribute = attributeStack_.size();
+        switch (parseStartTag(childName, childLine)) {
         case StartTag::Failed: return abandonElements();
         case StartTag::Ignored: break;
-        case StartTag::SelfClosed: pending.push_back(std::move(child)); break;
-        case StartTag::Open: open.push_back({std::move(child), pending.size()}); break;
+        case StartTag::SelfClosed: childStack_.push_back(makeElement(childName, childLine, firstAttribute, childStack_.size())); break;
+        case StartTag::Open: open_.push_back({std::move(childName), childLine, firstAttribute, childStack_.size()}); break;
         }
     }
 }
 
 std::unique_ptr<XmlElement> XmlReader::abandonElements()
 {
-    // The waiting children go with the open elements.
-    childScratch_.clear();
+    // The waiting children and attributes go with the open elements.
+    for (XmlNode* node : childStack_)
+        delete node;
+    childStack_.clear();
+    attributeStack_.clear();
+    open_.clear();
     return nullptr;
 }
 
@@ -666,11 +792,35 @@ bool XmlReader::parseReference(char& byte)
     return false;
 }
 
-std::unique_ptr<XmlText> XmlReader::parseTextBlock(bool enteredAtCommentStart)
+XmlText* XmlReader::makeText(const char* chars, size_t n)
+{
+    auto* node = new (arena_) XmlText();
+    takeValue(node->text, chars, n); // the white space between elements repeats everywhere
+    return node;
+}
+
+XmlText* XmlReader::parseTextBlock(bool enteredAtCommentStart)
 {
     std::string& text = valueScratch_;
     text.clear();
     bool inComment = enteredAtCommentStart;
+    if (!inComment && !atEnd() && current_ != '&' && current_ != '<') {
+        // Mostly a block is one run in the buffer up to the tag that follows it: it is taken from
+        // there as it stands. Otherwise the run goes to the scratch text and the block is read on
+        // below.
+        const unsigned char* start = next_ - 1;
+        int lines = 0;
+        const unsigned char* run = scanText(next_, limit_, lines);
+        line_ += lines;
+        if (run + 1 < limit_ && *run == '<' && (run[1] == '/' || run[1] == '?' || isNameStart(run[1]))) {
+            next_ = run + 1;
+            current_ = '<';
+            return makeText(reinterpret_cast<const char*>(start), static_cast<size_t>(run - start));
+        }
+        text.assign(reinterpret_cast<const char*>(start), static_cast<size_t>(run - start));
+        next_ = run;
+        read();
+    }
     for (;;) {
         if (inComment) {
             // Entered after "<!"; inside a text block "--" may stand in the comment itself.
@@ -717,16 +867,14 @@ std::unique_ptr<XmlText> XmlReader::parseTextBlock(bool enteredAtCommentStart)
             continue;
         }
         text.push_back(static_cast<char>(current_));
-        const unsigned char* run = next_;
-        while (run != limit_ && !runStops.text[*run])
-            ++run;
+        int lines = 0;
+        const unsigned char* run = scanText(next_, limit_, lines);
+        line_ += lines;
         text.append(reinterpret_cast<const char*>(next_), static_cast<size_t>(run - next_));
         next_ = run;
         read();
     }
-    auto node = std::make_unique<XmlText>();
-    takeValue(node->text, text.data(), text.size()); // the white space between elements repeats everywhere
-    return node;
+    return makeText(text.data(), text.size());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,9 +6,14 @@
 // come (no transcoding), except that CR is dropped and entities become their byte.
 //
 // Input is consumed one character at a time with a single character of push-back. The readers
-// keep their input in a block buffer so that fetching a character is a pointer step, not a call.
+// keep their input in a block buffer so that fetching a character is a pointer step, not a call,
+// and runs of plain characters (names, values, text) are taken from the buffer as a whole.
+//
+// The nodes and texts of the trees a reader builds are carved from the reader's TextArena (see
+// XmlNode.h): a tree may outlive its reader, and each of its nodes is freed as usual.
 
 #include "foundation/Text.h"
+#include "foundation/TextArena.h"
 #include "xml/XmlNode.h"
 
 #include <cstdio>
@@ -51,7 +56,8 @@ protected:
 private:
     enum class StartTag { Failed, Ignored, SelfClosed, Open };
 
-    // The next character (CR dropped, line feeds counted), or -1 at the end of the input.
+    // The next character (CR dropped, line feeds counted), or -1 at the end of the input. A
+    // character that read() returns stands at next_ - 1 in the buffer.
     int read()
     {
         if (!ended_ && next_ != limit_) {
@@ -70,16 +76,31 @@ private:
 
     void appendLinePrefix();
     void appendFound();
-    bool skipWhitespaceAndComments();
+    // Mostly nothing is to be skipped: that is decided here, without a call.
+    bool skipWhitespaceAndComments()
+    {
+        if (current_ != '<' && !CharClass::has(current_, CharClass::Blank | CharClass::LineEnd))
+            return true;
+        return skipWhitespaceAndCommentsSlowly();
+    }
+    bool skipWhitespaceAndCommentsSlowly();
+    void skipWhitespace();
     bool skipCommentBody();
     bool readName(Text& name);
     bool readQuoted(Text& value);
     bool parseProlog();
-    StartTag parseStartTag(std::unique_ptr<XmlElement>& element);
+    // Reads a start tag; its name and line go to `name` and `line`, its attributes to the end of
+    // attributeStack_.
+    StartTag parseStartTag(Text& name, int& line);
     std::unique_ptr<XmlElement> parseElement(bool& ignored);
-    // Drops what a failed parseElement had read; returns null.
+    // An element of the attributes from `firstAttribute` and the children from `firstChild` on,
+    // which leave the stacks.
+    XmlElement* makeElement(Text& name, int line, size_t firstAttribute, size_t firstChild);
+    bool endTagClosesTop(const Text& name);
+    // Frees what a failed parseElement had read; returns null.
     std::unique_ptr<XmlElement> abandonElements();
-    std::unique_ptr<XmlText> parseTextBlock(bool enteredAtCommentStart);
+    XmlText* parseTextBlock(bool enteredAtCommentStart);
+    XmlText* makeText(const char* chars, size_t n);
     bool parseReference(char& byte);
 
     // Equal texts read close together share one body: names repeat throughout a document (tags,
@@ -99,11 +120,25 @@ private:
     bool ended_ = false;
     // How many "<!DOCTYPE" are being read inside one another (see skipWhitespaceAndComments).
     int doctypeDepth_ = 0;
-    // Characters are collected here and copied once into a text of exactly their length.
+    // Where the nodes and texts of the trees come from; declared before the texts below that
+    // share its bodies, so that it goes after them.
+    TextArena arena_;
+    // Characters that do not lie in the buffer in one run are collected here.
     std::string nameScratch_;
     std::string valueScratch_;
-    std::vector<XmlAttribute> attributeScratch_;         // the attributes of the tag being read
-    std::vector<std::unique_ptr<XmlNode>> childScratch_; // children of the open elements
+    // The open elements, innermost last; their attributes, and the children read so far, wait
+    // on two stacks, each element's after its parent's, until the end tag.
+    struct OpenElement {
+        Text name;
+        int line;
+        size_t firstAttribute;
+        size_t firstChild;
+    };
+    std::vector<OpenElement> open_;
+    // "Tag <name> (Zeile n)" of an open element.
+    void appendOpenTag(const OpenElement& element);
+    std::vector<XmlAttribute> attributeStack_;
+    std::vector<XmlNode*> childStack_; // owned
     static constexpr uint32_t RecentNameSlots = 256;
     static constexpr uint32_t RecentValueSlots = 1024;
     static constexpr size_t MaxSharedValueLength = 32;

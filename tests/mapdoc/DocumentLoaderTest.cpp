@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 TEST(DocumentLoader, RootDispatch)
 {
@@ -67,4 +72,119 @@ TEST(DocumentLoader, BuiltinEmptyMap)
     // The camera 100 light years (1 scene unit) out at azimuth 1.5 and elevation 0.3.
     EXPECT_NEAR(map.view.y, std::sin(0.3f), 1e-6);
     EXPECT_NEAR(map.view.x, std::cos(0.3f) * std::cos(1.5f), 1e-6);
+}
+
+namespace {
+
+// A map far larger than the memory a child process is then given.
+std::string writeLargeMap(int systems)
+{
+    const std::string path = testing::TempDir() + "astrava_large.sxmap";
+    std::string text = "<sxmap name=\"Gross\" center=\"0,0,0\" radius=\"1000\">\n";
+    for (int i = 0; i < systems; ++i) {
+        const std::string n = std::to_string(i);
+        text += "<system name=\"Stern " + n + ", HD " + n + "\" position=\"" + std::to_string(i % 1000) + "," +
+                std::to_string(i / 1000) + ",0\" affiliation=\"Reich " + std::to_string(i % 30) + "\">"
+                "<sun name=\"Stern " + n + " A\" type=\"G2\" mass=\"1\"/>"
+                "<planet name=\"Stern " + n + " b\" distance=\"150\" diameter=\"12700\"/></system>\n";
+    }
+    text += "</sxmap>\n";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    return path;
+}
+
+// The address space the process uses now, in bytes.
+rlim_t addressSpaceInUse()
+{
+    long pages = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f != nullptr) {
+        if (std::fscanf(f, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose(f);
+    }
+    return static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
+struct LimitedLoad {
+    int outcome = -1;     // the large map's outcome, -1 when the child did not report
+    bool hadMap = true;   // the large map's load handed a map over
+    std::string messages; // the large map's messages
+    int laterOutcome = -1; // a small map loaded after the limit was lifted again
+};
+
+// Loads `path` in a child whose address space may grow by `headroom` bytes only, then lifts the
+// limit and loads a small map. The child reports through a pipe; a child that aborts reports
+// nothing.
+LimitedLoad loadUnderLimit(const std::string& path, rlim_t headroom)
+{
+    LimitedLoad result;
+    int fds[2];
+    if (pipe(fds) != 0)
+        return result;
+    pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        FixtureInstallDir install;
+        Settings settings;
+        rlimit saved{};
+        getrlimit(RLIMIT_AS, &saved);
+        rlimit limit = saved;
+        limit.rlim_cur = addressSpaceInUse() + headroom;
+        setrlimit(RLIMIT_AS, &limit);
+        std::string report;
+        try {
+            DocumentLoad load = loadDocumentFile(Text(path.c_str()), settings);
+            report = std::to_string(static_cast<int>(load.outcome)) + (load.map ? " 1\n" : " 0\n");
+            report += str(load.messages);
+        } catch (...) {
+            _exit(3); // the failure escaped the load
+        }
+        setrlimit(RLIMIT_AS, &saved);
+        DocumentLoad later = loadDocumentFile("verb.sxmap", settings);
+        report = std::to_string(static_cast<int>(later.outcome)) + " " + report;
+        if (write(fds[1], report.data(), report.size()) < 0)
+            _exit(2);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string report;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
+        report.append(buffer, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    int hadMap = 1;
+    int used = 0;
+    if (std::sscanf(report.c_str(), "%d %d %d%n", &result.laterOutcome, &result.outcome, &hadMap, &used) == 3) {
+        result.hadMap = hadMap != 0;
+        result.messages = report.substr(static_cast<size_t>(used) + 1);
+    }
+    return result;
+}
+
+} // namespace
+
+// Running out of memory while a map is read or built ends that load with "Speichermangel" as an
+// invalid map (the window keeps the map it shows), not the process; the next load works. The
+// limits hit the reader and the map building at different points.
+TEST(DocumentLoader, OutOfMemoryEndsTheLoadAndTheNextOneWorks)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address-space limit";
+#endif
+    const std::string path = writeLargeMap(60000);
+    for (rlim_t headroom : {rlim_t{4} << 20, rlim_t{24} << 20, rlim_t{48} << 20}) {
+        const LimitedLoad load = loadUnderLimit(path, headroom);
+        EXPECT_EQ(load.outcome, static_cast<int>(DocumentOutcome::MapInvalid)) << headroom;
+        EXPECT_FALSE(load.hadMap) << headroom;
+        EXPECT_EQ(load.messages, "\xD6" "ffne " + path + "...\n\nSpeichermangel\n\nKarte wurde *nicht* geladen.")
+            << headroom;
+        EXPECT_EQ(load.laterOutcome, static_cast<int>(DocumentOutcome::MapLoaded)) << headroom;
+    }
+    std::remove(path.c_str());
 }

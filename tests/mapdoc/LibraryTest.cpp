@@ -39,14 +39,14 @@ Read readLibrary(Library& library, const char* element)
 // A stellar object that takes a `lookup` attribute and records the children it is given.
 class LookupPoint final : public StellarObject {
 public:
-    int applyAttribute(const Text& name, const Text& value) override
+    ApplyResult applyAttribute(const Text& name, const Text& value) override
     {
-        return name.equals("lookup") ? 24 : StellarObject::applyAttribute(name, value);
+        return name.equals("lookup") ? ApplyResult::taken(24) : StellarObject::applyAttribute(name, value);
     }
-    int applyChild(XmlElement& child, Text&) override
+    ApplyResult applyChild(XmlElement& child, Text&) override
     {
         children.push_back(str(child.name));
-        return 1;
+        return ApplyResult::taken(1);
     }
     const char* attributeName(int k) const override { return k == 24 ? "lookup" : StellarObject::attributeName(k); }
     int distanceIndex(const NameList&) const override { return -1; }

@@ -9,8 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -506,6 +511,42 @@ TEST_F(StarSystemFiles, FileProblems)
         EXPECT_EQ(b.system->valid, c.valid) << c.xml;
         EXPECT_EQ(b.messages, c.messages) << c.xml;
     }
+}
+
+// A system file that is a pipe or a device is refused before it is opened: opening a FIFO for
+// reading waits for a writer. Should the load block all the same, the test opens the FIFO for
+// writing after a few seconds, which releases the reader, and fails instead of hanging.
+TEST_F(StarSystemFiles, PipesAndDevicesAreRefusedWithoutBlocking)
+{
+    const std::string fifo = testing::TempDir() + "astrava_system_fifo.sxsys";
+    unlink(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // The process's stdin becomes the FIFO too, so that the guard below also releases a reader of
+    // /dev/stdin.
+    const int savedStdin = dup(STDIN_FILENO);
+    const int fifoReader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fifoReader, 0);
+    dup2(fifoReader, STDIN_FILENO);
+    close(fifoReader);
+    for (const std::string& file : {fifo, std::string("/dev/stdin")}) {
+        const std::string xml = "<system file=\"" + file + "\" name=\"X\" position=\"0,0,0\"/>";
+        auto result = std::async(std::launch::async, [&xml] {
+            Built b = build(xml);
+            return std::make_pair(b.system->valid, b.messages);
+        });
+        if (result.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << "the load blocks on " << file;
+            int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                close(writer);
+        }
+        auto [valid, messages] = result.get();
+        EXPECT_FALSE(valid) << file;
+        EXPECT_EQ(messages, "SXSystem-Datei nicht ladbar: " + file + "\n");
+    }
+    dup2(savedStdin, STDIN_FILENO);
+    close(savedStdin);
+    unlink(fifo.c_str());
 }
 
 TEST_F(StarSystemFiles, FileWithoutPositionLeavesTheSystemUnplaced)

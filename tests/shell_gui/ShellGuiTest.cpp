@@ -15,6 +15,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -192,10 +193,18 @@ TEST_F(InProcess, TwoDroppedFilesAreRefused)
         desktop->dropFiles(ToplevelWindow::all().front()->window,
                            {(root / "Install" / "Maps" / "a.sxmap").string(), (root / "Install" / "Maps" / "b.sxmap").string()});
     });
-    desktop->runLater(1500, [&] {
+    // A slow start (a cold font cache, a busy machine) can put the box up late: look for it
+    // every 100 ms until it is there.
+    int looks = 0;
+    std::function<void()> answer = [&] {
         boxTitle = desktop->closeMessageBox();
+        if (boxTitle.empty() && ++looks < 100) {
+            desktop->runLater(100, answer);
+            return;
+        }
         platform().postQuitMessage(0);
-    });
+    };
+    desktop->runLater(600, answer);
     EXPECT_EQ(runAstrava(services, {}), 0);
     EXPECT_FALSE(timedOut);
     EXPECT_EQ(boxTitle, "Astrava-Meldung|Bitte immer nur eine Datei in das Fenster ziehen!");
@@ -340,10 +349,16 @@ TEST_F(Desktop, AFailedStartEndsTheProgramWithANonZeroStatus)
     if (box.empty())
         ::kill(child, SIGTERM);
     ASSERT_FALSE(box.empty()) << "no message box appeared";
-    EXPECT_EQ(std::system(("xdotool windowfocus --sync " + box + " key Return").c_str()), 0);
+    // A box that has just been mapped may not take the key yet: answer again every 2 s.
+    const std::string answer = "xdotool windowfocus --sync " + box + " key Return";
     int status = 0;
     pid_t ended = 0;
     for (int i = 0; i < 100 && ended == 0; ++i) {
+        if (i % 20 == 0) {
+            const int answered = std::system(answer.c_str());
+            if (i == 0) // later tries may find the box already gone
+                EXPECT_EQ(answered, 0);
+        }
         ended = ::waitpid(child, &status, WNOHANG);
         if (ended == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));

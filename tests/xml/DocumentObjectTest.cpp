@@ -14,38 +14,38 @@ namespace {
 // "sun" is taken, "bad" is malformed, "failing" reports on its own, anything else is not allowed.
 class Probe : public DocumentObject {
 public:
-    int applyAttribute(const Text& attribute, const Text& value) override
+    ApplyResult applyAttribute(const Text& attribute, const Text& value) override
     {
         if (attribute.equals("name")) {
             name = value;
-            return 1;
+            return ApplyResult::taken(1);
         }
         if (attribute.equals("size")) {
             int32_t parsed = 0;
             if (parseInt(value.c_str(), parsed) != ParseOk)
-                return -2;
+                return ApplyResult::refused(2);
             size = parsed;
-            return 2;
+            return ApplyResult::taken(2);
         }
         if (attribute.equals("color"))
-            return value.isEmpty() ? -3 : 3;
+            return ApplyResult::of(!value.isEmpty(), 3);
         if (attribute.equals("wide"))
-            return value.equals("x") ? -64 : 64;
-        return 0;
+            return ApplyResult::of(!value.equals("x"), 64);
+        return ApplyResult::unknown();
     }
 
-    int applyChild(XmlElement& child, Text& messages) override
+    ApplyResult applyChild(XmlElement& child, Text& messages) override
     {
         childOrder.push_back(child.name.c_str());
         if (child.name.equals("sun"))
-            return 1;
+            return ApplyResult::taken(1);
         if (child.name.equals("bad"))
-            return -2;
+            return ApplyResult::malformed();
         if (child.name.equals("failing")) {
             messages.append("child says no\n");
-            return -7;
+            return ApplyResult::refused(7);
         }
-        return 0;
+        return ApplyResult::unknown();
     }
 
     const char* displayName() const override { return name.c_str(); }

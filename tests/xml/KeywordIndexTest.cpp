@@ -1,16 +1,24 @@
 #include "xml/KeywordIndex.h"
 
-#include "xml/ValueParsers.h"
-
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The index must answer what the linear lookup answers, for every entry and for near misses.
-TEST(KeywordIndex, AgreesWithLookupKeyword)
+// The meaning of a lookup, by comparing with every entry in order.
+int linearLookup(const char* text, const char* const* table, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (table[i] != nullptr && std::strcmp(text, table[i]) == 0)
+            return i;
+    return -1;
+}
+
+// The index must answer what a linear search answers, for every entry and for near misses.
+TEST(KeywordIndex, AgreesWithLinearSearch)
 {
     const char* const table[] = {"name", "comment", "position", nullptr, "Name", "pos", "", "name", "mass",
                                  "temperature_min", "temperature_max", "position_x"};
@@ -18,7 +26,7 @@ TEST(KeywordIndex, AgreesWithLookupKeyword)
     const char* probes[] = {"name", "Name", "NAME", "comment", "position", "position_x", "positio", "positionx",
                             "pos", "", "mass", "masses", "temperature_max", "temperature_", "x", " name"};
     for (const char* probe : probes)
-        EXPECT_EQ(index.find(probe), lookupKeyword(probe, table)) << '"' << probe << '"';
+        EXPECT_EQ(index.find(probe), linearLookup(probe, table, 12)) << '"' << probe << '"';
     EXPECT_EQ(index.find("name"), 0);  // the first of the two equal entries
     EXPECT_EQ(index.find(""), 6);
 }

@@ -1,4 +1,5 @@
 #include "xml/EncodedPosition.h"
+#include "xml/KeywordIndex.h"
 #include "xml/ValueParsers.h"
 
 #include <gtest/gtest.h>
@@ -391,13 +392,14 @@ TEST(ParseBool, Table)
 TEST(LookupKeyword, ExactAndFirstMatch)
 {
     static const char* const table[] = {"none", "sphere", "Sphere", "sphere"};
-    EXPECT_EQ(lookupKeyword("none", table), 0);
-    EXPECT_EQ(lookupKeyword("sphere", table), 1);
-    EXPECT_EQ(lookupKeyword("Sphere", table), 2);
-    EXPECT_EQ(lookupKeyword("SPHERE", table), -1);
-    EXPECT_EQ(lookupKeyword(" none", table), -1);
-    EXPECT_EQ(lookupKeyword("", table), -1);
-    EXPECT_EQ(lookupKeyword("sphere", table, 1), -1);
+    const KeywordIndex index(table);
+    EXPECT_EQ(lookupKeyword("none", index), 0);
+    EXPECT_EQ(lookupKeyword("sphere", index), 1);
+    EXPECT_EQ(lookupKeyword("Sphere", index), 2);
+    EXPECT_EQ(lookupKeyword("SPHERE", index), -1);
+    EXPECT_EQ(lookupKeyword(" none", index), -1);
+    EXPECT_EQ(lookupKeyword("", index), -1);
+    EXPECT_EQ(lookupKeyword("sphere", KeywordIndex(table, 1)), -1);
 }
 
 // ---------------------------------------------------------------------------------------------

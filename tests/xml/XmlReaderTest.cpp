@@ -314,3 +314,62 @@ TEST_F(XmlFileReaderTest, LargeTextAcrossBufferBoundaries)
     EXPECT_EQ(static_cast<XmlText*>(a->children[0].get())->text.length(), 300000);
     EXPECT_STREQ(reader.messages().c_str(), "");
 }
+
+// A read tree lives in its reader's arena blocks; parts of it taken out or copied must stay
+// valid on their own (the sanitizer builds check that nothing is used after it is freed).
+TEST(XmlReaderTree, PartsOutliveTheTreeAndTheReader)
+{
+    std::unique_ptr<XmlNode> detached;
+    std::unique_ptr<XmlElement> copy;
+    Text copiedValue;
+    Text movedValue;
+    {
+        auto reader = std::make_unique<XmlStringReader>(
+            "<map><system name=\"Sol\" pos=\"0,0,0\"><sun name=\"Sonne\"/>Text mit L\xE4nge &amp; mehr</system>\n"
+            "<system name=\"Wega\"/></map>");
+        std::unique_ptr<XmlNode> root = reader->readNode();
+        ASSERT_NE(root, nullptr);
+        auto& map = static_cast<XmlElement&>(*root);
+        ASSERT_EQ(map.children.size(), 3u);
+        auto& sol = static_cast<XmlElement&>(*map.children[0]);
+        copiedValue = sol.attribute("pos");
+        EXPECT_FALSE(copiedValue.sharesBodyWith(sol.attributes[1].value)); // a copy has a body of its own
+        copy = sol.clone();
+        movedValue = std::move(sol.attributes[0].value);
+        detached = std::move(map.children[0]);
+        reader.reset(); // the reader goes first, the tree after it
+        root.reset();
+    }
+    EXPECT_EQ(dump(detached.get()), "<system@1 name=\"\" pos=\"0,0,0\">[<sun@1 name=\"Sonne\">,\"Text mit L\xE4nge & mehr\"]");
+    EXPECT_EQ(dump(copy.get()), "<system@1 name=\"Sol\" pos=\"0,0,0\">[<sun@1 name=\"Sonne\">,\"Text mit L\xE4nge & mehr\"]");
+    EXPECT_STREQ(copiedValue.c_str(), "0,0,0");
+    EXPECT_STREQ(movedValue.c_str(), "Sol");
+    detached.reset();
+    EXPECT_STREQ(movedValue.c_str(), "Sol");
+}
+
+TEST(XmlReaderTree, ReadElementsGrowAndChangeLikeBuiltOnes)
+{
+    XmlStringReader reader("<a x=\"1\" y=\"2\"><b/><c/></a>");
+    std::unique_ptr<XmlNode> root = reader.readNode();
+    ASSERT_NE(root, nullptr);
+    auto& a = static_cast<XmlElement&>(*root);
+    // Attributes and children stored behind the element move to storage of their own as they grow.
+    EXPECT_TRUE(a.addAttribute(Text("z"), Text("3")));
+    EXPECT_FALSE(a.addAttribute(Text("x"), Text("9")));
+    a.attributes[0].value.append("0");
+    a.children.push_back(std::make_unique<XmlText>(Text("t")));
+    a.children.erase(a.children.begin());
+    auto built = std::make_unique<XmlElement>(Text("d"), 7);
+    built->attributes.push_back({Text("k"), Text("v")});
+    a.children.insert(a.children.begin() + 1, std::move(built));
+    EXPECT_EQ(dump(root.get()), "<a@1 x=\"10\" y=\"2\" z=\"3\">[<c@1>,<d@7 k=\"v\">,\"t\"]");
+    auto& c = static_cast<XmlElement&>(*a.children[0]);
+    c.name.append("c");
+    EXPECT_EQ(dump(a.children[0].get()), "<cc@1>");
+    // A second document read through the same reader leaves the first as it was.
+    XmlStringReader second("<a x=\"1\"/>");
+    std::unique_ptr<XmlNode> other = second.readNode();
+    EXPECT_EQ(dump(other.get()), "<a@1 x=\"1\">");
+    EXPECT_EQ(dump(root.get()), "<a@1 x=\"10\" y=\"2\" z=\"3\">[<cc@1>,<d@7 k=\"v\">,\"t\"]");
+}

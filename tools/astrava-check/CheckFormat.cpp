@@ -31,27 +31,60 @@ std::string escapeForCheck(const char* bytes, int length)
     return out;
 }
 
-std::string dumpTree(const XmlNode& root)
+std::string escapeKeepingLines(const Text& text)
 {
     std::string out;
-    std::vector<std::pair<const XmlNode*, int>> work{{&root, 0}};
+    const char* p = text.c_str();
+    const char* end = p + text.length();
+    while (p < end) {
+        const char* line = p;
+        while (p < end && *p != '\n')
+            ++p;
+        out += escapeForCheck(line, static_cast<int>(p - line));
+        if (p < end) {
+            out += '\n';
+            ++p;
+        }
+    }
+    return out;
+}
+
+void appendSection(std::string& out, const char* heading, const Text& text)
+{
+    startLine(out);
+    out += heading;
+    out += '\n';
+    out += escapeKeepingLines(text);
+}
+
+void writeTree(const XmlNode& root, const TreeSink& write)
+{
+    static const std::string blanks(65536, ' ');
+    std::string line;
+    std::vector<std::pair<const XmlNode*, size_t>> work{{&root, 0}};
     while (!work.empty()) {
         auto [node, depth] = work.back();
         work.pop_back();
-        out.append(static_cast<size_t>(depth) * 2, ' ');
+        for (size_t indent = depth * 2; indent > 0;) {
+            const size_t piece = indent < blanks.size() ? indent : blanks.size();
+            write(blanks.data(), piece);
+            indent -= piece;
+        }
+        line.clear();
         if (!node->isElement()) {
-            out += '"' + escapeForCheck(static_cast<const XmlText*>(node)->text) + "\"\n";
+            line += '"' + escapeForCheck(static_cast<const XmlText*>(node)->text) + "\"\n";
+            write(line.data(), line.size());
             continue;
         }
         auto* element = static_cast<const XmlElement*>(node);
-        out += '<' + escapeForCheck(element->name) + ">@" + std::to_string(element->line);
+        line += '<' + escapeForCheck(element->name) + ">@" + std::to_string(element->line);
         for (const XmlAttribute& a : element->attributes)
-            out += ' ' + escapeForCheck(a.name) + "=\"" + escapeForCheck(a.value) + '"';
-        out += '\n';
+            line += ' ' + escapeForCheck(a.name) + "=\"" + escapeForCheck(a.value) + '"';
+        line += '\n';
+        write(line.data(), line.size());
         for (auto child = element->children.rbegin(); child != element->children.rend(); ++child)
             work.emplace_back(child->get(), depth + 1);
     }
-    return out;
 }
 
 void startLine(std::string& out)

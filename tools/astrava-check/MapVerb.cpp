@@ -2,9 +2,15 @@
 // does (install folder as current directory, its settings file read, the document resolved, read
 // and dispatched on its root) and prints what the viewer would show: the load messages, and for
 // a valid map its information text and the information texts of the objects asked for.
-// Each `--scenery LEVEL` adds the scenery generated at that level (SceneryReport.h).
+// Each `--scenery LEVEL` adds the scenery generated at that level (SceneryReport.h); `--search`
+// and `--legends` add what the list displays show (ListSections.h); `--table` and `--info` the
+// texts of the system table with its planet details and of the info display (OverlaySections.h).
+// The sections after the information appear in command-line order.
 
 #include "CheckFormat.h"
+#include "ListSections.h"
+#include "MapSection.h"
+#include "OverlaySections.h"
 #include "SceneryReport.h"
 #include "Verb.h"
 
@@ -29,58 +35,66 @@ std::string toUtf8(const Text& text)
     return cp1252ToUtf8(std::string_view(text.c_str(), static_cast<size_t>(text.length())));
 }
 
-// Escaped as the checker escapes program texts, but with line feeds kept as line breaks.
-std::string escapeKeepingLines(const Text& text)
-{
-    std::string out;
-    const char* p = text.c_str();
-    const char* end = p + text.length();
-    while (p < end) {
-        const char* line = p;
-        while (p < end && *p != '\n')
-            ++p;
-        out += escapeForCheck(line, static_cast<int>(p - line));
-        if (p < end) {
-            out += '\n';
-            ++p;
-        }
-    }
-    return out;
-}
-
-void appendSection(std::string& out, const char* heading, const Text& text)
-{
-    startLine(out);
-    out += heading;
-    out += '\n';
-    out += escapeKeepingLines(text);
-}
+// The usage line names the common options only; the README lists them all.
+const char* const mapUsage = "DATEI [--install ORDNER] [--object NAME]...";
 
 CheckOutput usageError()
 {
-    return {"Aufruf: astrava-check map DATEI [--install ORDNER] [--object NAME]...\n", 2};
+    return {std::string("Aufruf: astrava-check map ") + mapUsage + "\n", 2};
+}
+
+void appendObjectSection(std::string& out, const MapDocument& map, const std::string& objectName)
+{
+    InfoContext context{&map, &map.mapSettings};
+    startLine(out);
+    out += "=== object " + objectName + "\n";
+    const StellarObject* object = map.findObject(utf8ToCp1252(objectName));
+    if (object == nullptr) {
+        out += "nicht gefunden\n";
+        return;
+    }
+    Text title, second, caption, region, body;
+    object->writeInfo(context, title, second, caption, region, body, false);
+    appendSection(out, "--- title", title);
+    appendSection(out, "--- second", second);
+    appendSection(out, "--- caption", caption);
+    appendSection(out, "--- region", region);
+    appendSection(out, "--- body", body);
 }
 
 CheckOutput runMapVerb(const std::vector<std::string>& args)
 {
     std::string file;
     std::string install;
-    std::vector<std::string> objects;
-    std::vector<int> sceneryLevels;
+    std::vector<MapSection> sections;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--scenery") {
+        if (OptionRead read = readListSectionOption(args, i, sections); read != OptionRead::NotMine) {
+            if (read == OptionRead::Malformed)
+                return usageError();
+        } else if (OptionRead overlay = readOverlaySectionOption(args, i, sections); overlay != OptionRead::NotMine) {
+            if (overlay == OptionRead::Malformed)
+                return usageError();
+        } else if (args[i] == "--scenery") {
             // The levels the map attribute sceneryLevel allows.
             int32_t level = -1;
             if (i + 1 >= args.size() || parseInt(args[i + 1].c_str(), level) != ParseOk || level < 0
                 || level > 256)
                 return usageError();
-            sceneryLevels.push_back(level);
+            sections.push_back([level](std::string& out, const MapDocument& map) {
+                appendSceneryReport(out, map, level);
+            });
             ++i;
-        } else if (args[i] == "--install" || args[i] == "--object") {
+        } else if (args[i] == "--install") {
             if (i + 1 >= args.size())
                 return usageError();
-            (args[i] == "--install" ? install : objects.emplace_back()) = args[i + 1];
-            ++i;
+            install = args[++i];
+        } else if (args[i] == "--object") {
+            if (i + 1 >= args.size())
+                return usageError();
+            std::string objectName = args[++i];
+            sections.push_back([objectName](std::string& out, const MapDocument& map) {
+                appendObjectSection(out, map, objectName);
+            });
         } else if (file.empty()) {
             file = args[i];
         } else {
@@ -129,29 +143,12 @@ CheckOutput runMapVerb(const std::vector<std::string>& args)
     map.writeInfo(info, false, map.sceneryLevel);
     out.text += toUtf8(info);
 
-    InfoContext context{&map, &map.mapSettings};
-    for (const std::string& objectName : objects) {
-        startLine(out.text);
-        out.text += "=== object " + objectName + "\n";
-        const StellarObject* object = map.findObject(utf8ToCp1252(objectName));
-        if (object == nullptr) {
-            out.text += "nicht gefunden\n";
-            continue;
-        }
-        Text title, second, caption, region, body;
-        object->writeInfo(context, title, second, caption, region, body, false);
-        appendSection(out.text, "--- title", title);
-        appendSection(out.text, "--- second", second);
-        appendSection(out.text, "--- caption", caption);
-        appendSection(out.text, "--- region", region);
-        appendSection(out.text, "--- body", body);
-    }
-    for (int level : sceneryLevels)
-        appendSceneryReport(out.text, map, level);
+    for (const MapSection& section : sections)
+        section(out.text, map);
     out.exitCode = 0;
     return out;
 }
 
 } // namespace
 
-ASTRAVA_CHECK_VERB("map", "DATEI [--install ORDNER] [--object NAME]...", runMapVerb);
+ASTRAVA_CHECK_VERB("map", mapUsage, runMapVerb);

@@ -9,6 +9,8 @@
 struct CheckOutput {
     std::string text; // UTF-8, printed as it stands
     int exitCode = 0;
+    // The verb has written its whole output to stdout itself (output too long to hold).
+    bool printed = false;
 };
 
 using VerbFunction = CheckOutput (*)(const std::vector<std::string>& args);

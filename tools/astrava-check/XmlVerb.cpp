@@ -25,11 +25,16 @@ CheckOutput runXmlVerb(const std::vector<std::string>& args)
         root = reader.readNode();
     CheckOutput out;
     out.text = cp1252ToUtf8(reader.messages().c_str());
-    if (root) {
-        startLine(out.text);
-        out.text += "=== tree\n" + dumpTree(*root);
-    }
     out.exitCode = root && root->isElement() ? 0 : 1;
+    if (!root)
+        return out;
+    // The tree is written as it is walked: its text can be far larger than the tree itself.
+    startLine(out.text);
+    out.text += "=== tree\n";
+    std::fwrite(out.text.data(), 1, out.text.size(), stdout);
+    writeTree(*root, [](const char* bytes, size_t length) { std::fwrite(bytes, 1, length, stdout); });
+    std::fflush(stdout);
+    out.printed = true;
     return out;
 }
 

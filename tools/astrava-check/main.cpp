@@ -36,7 +36,11 @@ int main(int argc, char** argv)
     } else {
         result = chosen->run(std::vector<std::string>(argv + 2, argv + argc));
     }
-    endWithNewline(result.text);
-    std::fwrite(result.text.data(), 1, result.text.size(), stdout);
+    if (!result.printed) {
+        // A verb with nothing to say prints nothing at all.
+        if (!result.text.empty())
+            endWithNewline(result.text);
+        std::fwrite(result.text.data(), 1, result.text.size(), stdout);
+    }
     return result.exitCode;
 }
