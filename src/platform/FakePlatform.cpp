@@ -13,7 +13,7 @@ FakePlatform::FakePlatform()
 
 FakePlatform::~FakePlatform()
 {
-    if (&platform() == this)
+    if (installedPlatform() == this)
         setPlatform(nullptr);
 }
 

@@ -203,3 +203,6 @@ public:
 // The platform of the process. The program and each test install one before using the logic.
 Platform& platform();
 void setPlatform(Platform* p);
+// The installed platform, null when there is none: a platform that goes asks this whether it is
+// still the installed one (a newer one may have come and gone, leaving none).
+Platform* installedPlatform();

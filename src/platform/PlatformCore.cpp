@@ -32,6 +32,8 @@ Platform& platform()
     return *thePlatform;
 }
 
+Platform* installedPlatform() { return thePlatform; }
+
 void setPlatform(Platform* p)
 {
     thePlatform = p;

@@ -540,7 +540,7 @@ QtPlatform::~QtPlatform()
     impl_->router.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     impl_->app.reset();
-    if (&platform() == this)
+    if (installedPlatform() == this)
         setPlatform(nullptr);
 }
 

@@ -9,6 +9,11 @@
 // are addressed) and presented by copying it into the window, which also leaves the presented
 // frame readable. Optionally the device batches runs of draws that differ only in world matrix
 // and material into one instanced draw; the result on screen is the same.
+//
+// The implementation is split by what it handles: GlDevice.cpp creation, loss, clearing,
+// presenting and the device states; GlDeviceDraw.cpp handing states and draws to GL;
+// GlDeviceBuffers, GlDeviceTextures (surfaces and textures) and GlDeviceSprite the resources;
+// GlDeviceCaps.cpp the limits GL reports. GlDeviceState.h holds what they share.
 
 #include "platform/device/Device.h"
 
