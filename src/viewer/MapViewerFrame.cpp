@@ -682,9 +682,10 @@ void MapViewer::drawSpecialLabels()
         float nx = 0.0f, ny = 0.0f;
         if (!projectToNdc(l->position, nx, ny) || std::fabs(nx) > 1.1f || std::fabs(ny) > 1.1f)
             continue;
-        int cls = int(l->size * 10.0f);
-        // Larger labels use the largest class the renderer has.
-        cls = std::clamp(cls, 0, LabelRenderer::ClassCount - 1);
+        // Larger labels use the largest class the renderer has; clamped before the conversion,
+        // since a huge size would not fit an int.
+        const float scaled = std::clamp(l->size * 10.0f, 0.0f, float(LabelRenderer::ClassCount - 1));
+        const int cls = int(scaled);
         const int x = halfWidthPx + int(std::trunc(nx * halfWidthF));
         const int y = halfHeightPx - int(std::trunc(ny * halfHeightF)) - labels->classLineHeight(cls) / 2;
         const bool centre = (l->alignment & 1) == 0;
